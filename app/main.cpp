@@ -3,6 +3,8 @@
 #include "app/pelm_installer_app.h"
 #include "framework/module.h"
 
+CPelmInstallerApp theApp;
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     // Before anything can load a library: only the system folder is searched,
     // so nothing planted beside the setup (a download folder, a medium) is loaded.
@@ -10,6 +12,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (auto set = GetProc<SetDirs>(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")) {
         set(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
-    (void)&theApp;  // the application object lives in a library; keep it linked
     return RunApplication(instance);
 }
