@@ -10,6 +10,7 @@
 #include "app/local_text.h"
 #include "framework/strings.h"
 #include "tests/driver/driver.h"
+#include "tests/e2e/startup_medium.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -295,6 +296,52 @@ TEST_F(UnattendedMedium, UsageTextNeedsNothingAndDoesNothingElse) {
     ExpectNoWindow(quiet);
     EXPECT_TRUE(HasLine(LinesOf(m_log), L"road: usage text"));
     EXPECT_EQ(ReadFileBytes(m_recorder), "");
+}
+
+// --- The wizard without its resource library ------------------------------
+
+// The wizard's pages come from IntallerRes.dll: without a usable one the run
+// says what is wrong and ends with 1603 instead of ending with 0 and no window.
+TEST(WizardLibrary, AMissingOrDamagedLibraryIsNamedAndEndsWith1603) {
+    struct Case {
+        const char* Name;
+        std::function<bool(const std::wstring& library)> Arrange;
+        const TextDef& Expected;
+        bool WithLog;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::wstring&) { return true; }, Text::ResourceLibraryMissing, false},
+        {"not a library", [](const std::wstring& library) { return WriteFileBytes(library, std::string(8192, 'Z')); },
+         Text::ResourceLibraryDamaged, true},
+        {"texts only",
+         [](const std::wstring& library) {
+             return CopyFileW((BinDir() + L"\\testtexts\\IntallerRes.dll").c_str(), library.c_str(), FALSE) != FALSE;
+         },
+         Text::ResourceLibraryDamaged, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartupMedium medium(false);
+        ASSERT_TRUE(medium.WriteIni("[RES]\r\nLANGUAGE=e2e_library\r\n"));
+        const std::wstring library = medium.Folder() + L"\\IntallerRes.dll";
+        ASSERT_TRUE(c.Arrange(library));
+        const std::wstring log = medium.Folder() + L"\\setup.log";
+        driver::RunResult run = medium.Run(c.WithLog ? L"quiet=0 LOG=\"" + log + L"\"" : L"");
+        ASSERT_TRUE(run.Exited);
+        EXPECT_EQ(run.ExitCode, kFailure);
+        ASSERT_EQ(run.Boxes.size(), 1u);
+        EXPECT_EQ(run.Boxes[0].Caption, L"Setup");
+        std::wstring expected = c.Expected.DefaultText;
+        expected.replace(expected.find(L"%s"), 2, library);
+        EXPECT_EQ(run.Boxes[0].Text, expected);
+        if (c.WithLog) {
+            std::vector<std::wstring> lines = LinesOf(log);
+            EXPECT_TRUE(HasLine(lines, L"road: interactive installation (wizard)")) << Dump(lines);
+            EXPECT_TRUE(HasLine(lines, L"refused with exit code 1603: The setup cannot show its pages")) << Dump(lines);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), L"exit code 1603");
+        }
+    }
 }
 
 }  // namespace
