@@ -62,3 +62,32 @@ void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map) {
 std::wstring TargetDirFromCommandLine(const std::wstring& value) {
     return TrimRight(TrimRight(TrimLeft(value, L'"'), L'"'), L'\\');
 }
+
+std::wstring UnquotedValue(const std::wstring& value) { return TrimRight(TrimLeft(value, L'"'), L'"'); }
+
+std::vector<std::wstring> UnknownKeys(const CommandLineMap& map) {
+    std::vector<std::wstring> unknown;
+    for (const auto& [key, value] : map) {
+        bool known = false;
+        for (const wchar_t* name : {kKeyQuiet, kKeyUninstall, kKeyTargetDir, kKeyNum, kKeyLog, kKeyUnattended}) {
+            if (key == name) known = true;
+        }
+        if (!known) unknown.push_back(key);
+    }
+    return unknown;
+}
+
+bool IsUnattendedRun(const CommandLineMap& map) {
+    auto found = map.find(kKeyUnattended);
+    return found != map.end() && found->second == L"1";
+}
+
+bool IsHelpRequest(const std::wstring& commandLine) {
+    for (const std::wstring& raw : SplitTokens(Trim(DropQuotedProgramPath(commandLine)))) {
+        std::wstring token = ToLower(Trim(raw));
+        for (const wchar_t* help : {L"/?", L"-?", L"/h", L"-h", L"/help", L"-help", L"--help"}) {
+            if (token == help) return true;
+        }
+    }
+    return false;
+}

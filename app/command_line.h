@@ -2,9 +2,21 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 // Keys compare by plain character codes, so they are case-sensitive.
 using CommandLineMap = std::map<std::wstring, std::wstring>;
+
+// The keys the setup knows. Every other key is ignored (and named in the log).
+inline constexpr wchar_t kKeyQuiet[] = L"quiet";
+inline constexpr wchar_t kKeyUninstall[] = L"Uninstall";
+inline constexpr wchar_t kKeyTargetDir[] = L"TARGETDIR";
+inline constexpr wchar_t kKeyNum[] = L"NUM";
+inline constexpr wchar_t kKeyLog[] = L"LOG";
+// The unattended switch. Administrators already write SUPPRESSMSGBOXES=1 in
+// the command lines of other installers they deploy; it has the key=value
+// form and upper case of TARGETDIR and NUM.
+inline constexpr wchar_t kKeyUnattended[] = L"SUPPRESSMSGBOXES";
 
 // Fills `map` from the whole process command line (program path included).
 void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map);
@@ -12,3 +24,16 @@ void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map);
 // The folder of a TARGETDIR value: the parser keeps quotes, so leading and
 // then trailing double quotes are removed, then trailing backslashes.
 std::wstring TargetDirFromCommandLine(const std::wstring& value);
+
+// A path value as typed: leading, then trailing double quotes removed.
+std::wstring UnquotedValue(const std::wstring& value);
+
+// The keys of `map` that the setup does not know, in map order.
+std::vector<std::wstring> UnknownKeys(const CommandLineMap& map);
+
+// SUPPRESSMSGBOXES with the value exactly "1".
+bool IsUnattendedRun(const CommandLineMap& map);
+
+// True when an argument (after the program path) asks for the usage text:
+// "/?", "-?", "/h", "-h", "/help", "-help" or "--help", in any case.
+bool IsHelpRequest(const std::wstring& commandLine);

@@ -49,6 +49,33 @@ inline constexpr TextDef DriveRootRefused{2029,
     L"The software is not installed on the disk root directory, please input again."};
 inline constexpr TextDef BrowseTitle{2032, L"Please  Select the installation Path."};
 inline constexpr TextDef InstallFailed{2033, L"Failed to install,Please reinstall!"};
+// %s: the program's full path, then its exit code.
+inline constexpr TextDef ExitCodeFailed{2150, L"'%s' ended with exit code %s."};
+inline constexpr TextDef RestartNeeded{2151,
+    L"Pelmora 2016 has been installed. Restart the computer to complete the installation."};
+// %s: the library's full path. Shown in English: the library holds the translations.
+inline constexpr TextDef ResourceLibraryMissing{2152,
+    L"The setup cannot show its pages: the resource library '%s' is missing.\nCopy the complete installation medium and start Setup.exe again."};
+inline constexpr TextDef ResourceLibraryDamaged{2153,
+    L"The setup cannot show its pages: the resource library '%s' is damaged or incomplete.\nCopy the complete installation medium and start Setup.exe again."};
+inline constexpr TextDef UnattendedNeedsSilentRoad{2154,
+    L"SUPPRESSMSGBOXES=1 cannot be combined with quiet=0: the wizard cannot run without windows."};
+inline constexpr TextDef CommandLineHelp{2155,
+    L"Setup.exe [key=value ...]\n"
+    L"Without keys the wizard installs Pelmora 2016, or maintains it when it is installed.\n\n"
+    L"quiet=1 - install without pages (any key=value pair does, unless quiet=0)\n"
+    L"quiet=0 - run the wizard\n"
+    L"Uninstall=1 - with a silent run: remove the product\n"
+    L"TARGETDIR=<folder> - the installation folder (in double quotes when it holds blanks)\n"
+    L"NUM=<number> - the configuration number of the licence\n"
+    L"LOG=<file> - append a diagnostic log of the run (UTF-8)\n"
+    L"SUPPRESSMSGBOXES=1 - no window at all: every message takes its default answer and goes to the log\n\n"
+    L"Exit codes:\n"
+    L"0 - done\n"
+    L"3010 - done; restart the computer to complete the installation\n"
+    L"1618 - another copy of the setup is running\n"
+    L"1603 - refused or failed\n\n"
+    L"Example:\nSetup.exe quiet=1 TARGETDIR=\"C:\\Program Files (x86)\\Orvanti\\Pelmora2016\" LOG=C:\\Temp\\pelmora.log SUPPRESSMSGBOXES=1"};
 }  // namespace Text
 
 // Fixed English text that does not go through the loader.

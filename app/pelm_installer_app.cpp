@@ -1,6 +1,8 @@
 #include "app/pelm_installer_app.h"
 
+#include "app/diagnostic_log.h"
 #include "app/exit_codes.h"
+#include "app/library_check.h"
 #include "app/local_text.h"
 #include "app/road_choice.h"
 #include "app/setup_ini.h"
@@ -57,6 +59,42 @@ void InitCommonControlClasses() {
     InitCommonControlsEx(&controls);
 }
 
+std::wstring AnswerName(int answer) {
+    switch (answer) {
+    case IDOK: return L"OK";
+    case IDCANCEL: return L"Cancel";
+    case IDABORT: return L"Abort";
+    case IDRETRY: return L"Retry";
+    case IDIGNORE: return L"Ignore";
+    case IDYES: return L"Yes";
+    case IDNO: return L"No";
+    case IDTRYAGAIN: return L"Try Again";
+    case IDCONTINUE: return L"Continue";
+    default: return std::to_wstring(answer);
+    }
+}
+
+void LogMessageBox(const std::wstring& caption, const std::wstring& text, int answer, bool answeredUnattended) {
+    LogEvent(L"message box \"" + caption + L"\": " + text + L" | answer: " + AnswerName(answer) +
+             (answeredUnattended ? L" (unattended: default answer, nothing shown)" : L""));
+}
+
+const wchar_t* RoadName(Road road) {
+    switch (road) {
+    case Road::InstallFlow: return L"interactive installation (wizard)";
+    case Road::MaintenanceFlow: return L"interactive maintenance (wizard)";
+    case Road::SilentInstall: return L"silent installation";
+    case Road::SilentUninstall: return L"silent removal";
+    }
+    return L"?";
+}
+
+// Replaces the first "%s" only: the value is data, never a directive.
+std::wstring FillFirst(const std::wstring& format, const std::wstring& value) {
+    size_t at = format.find(L"%s");
+    return at == std::wstring::npos ? format : format.substr(0, at) + value + format.substr(at + 2);
+}
+
 void ReleaseFeatures(SetupState& state) {
     state.Features.clear();
     state.Features.shrink_to_fit();
@@ -70,13 +108,36 @@ CPelmInstallerApp::CPelmInstallerApp() { m_restartManagerSupport = 1; }
 CPelmInstallerApp::~CPelmInstallerApp() = default;
 
 void CPelmInstallerApp::Refuse(const std::wstring& text, int exitCode) {
+    LogEvent(L"refused with exit code " + std::to_wstring(exitCode) + L": " + text);
     FrameworkMessageBox(text, MB_OK);
     m_exitCode = exitCode;
+}
+
+void CPelmInstallerApp::StartDiagnostics(const std::wstring& commandLine) {
+    // Parsed before the refusal checks: the log and the unattended switch
+    // must already hold for them. Parsing changes nothing.
+    ParseCommandLine(commandLine, m_commandLine);
+    auto log = m_commandLine.find(kKeyLog);
+    if (log != m_commandLine.end()) OpenDiagnosticLog(UnquotedValue(log->second));
+    SetUnattended(IsUnattendedRun(m_commandLine));
+    SetMessageBoxObserver(LogMessageBox);
+    LogEvent(L"started: " + commandLine);
+    for (const std::wstring& key : UnknownKeys(m_commandLine)) {
+        LogEvent(L"unknown key ignored: " + key + L"=" + m_commandLine[key]);
+    }
+    if (IsUnattended()) LogEvent(L"unattended: no window appears; every message takes its default answer");
+}
+
+void CPelmInstallerApp::ShowUsage() {
+    LogEvent(L"road: usage text");
+    FrameworkMessageBox(LoadText(Text::CommandLineHelp), MB_OK | MB_ICONINFORMATION);
 }
 
 BOOL CPelmInstallerApp::InitInstance() {
     SetupState& state = State();
     m_exitCode = kExitFailure;
+    const std::wstring commandLine = GetCommandLineW();
+    StartDiagnostics(commandLine);
 
     InitRichEdit2();
     InitCommonControlClasses();
@@ -88,6 +149,13 @@ BOOL CPelmInstallerApp::InitInstance() {
     if (HMODULE library = LoadResourceLibrary()) SetResourceModule(library);
 
     [[maybe_unused]] CShellManager shellManager;
+
+    // The usage text needs nothing but the texts: no rights, no mutex, no Setup.ini.
+    if (IsHelpRequest(commandLine)) {
+        ShowUsage();
+        m_exitCode = kExitSuccess;
+        return FALSE;
+    }
 
     SYSTEM_INFO system{};
     GetNativeSystemInfo(&system);
@@ -124,34 +192,55 @@ BOOL CPelmInstallerApp::InitInstance() {
         return FALSE;
     }
 
-    ParseCommandLine(GetCommandLineW(), m_commandLine);
     m_exitCode = RunRoad();
 
     ReleaseFeatures(state);
     return FALSE;
 }
 
+bool CPelmInstallerApp::CanShowPages() {
+    const std::wstring path = ResourceLibraryPath();
+    switch (CheckResourceLibrary(path, State().ResourceModule)) {
+    case LibraryState::Usable: return true;
+    case LibraryState::Missing: Refuse(FillFirst(LoadText(Text::ResourceLibraryMissing), path), kExitFailure); break;
+    case LibraryState::Damaged: Refuse(FillFirst(LoadText(Text::ResourceLibraryDamaged), path), kExitFailure); break;
+    }
+    return false;
+}
+
 int CPelmInstallerApp::RunRoad() {
     SetupState& state = State();
-    switch (ChooseRoad(m_commandLine, state.Installed)) {
+    const Road road = ChooseRoad(m_commandLine, state.Installed);
+    LogEvent(std::wstring(L"road: ") + RoadName(road));
+    switch (road) {
     case Road::SilentUninstall: {
-        auto target = m_commandLine.find(L"TARGETDIR");
+        auto target = m_commandLine.find(kKeyTargetDir);
         if (target != m_commandLine.end()) state.TargetDir = TargetDirFromCommandLine(target->second);
         return UninstallProduct() ? kExitSuccess : kExitFailure;
     }
     case Road::SilentInstall:
-        return RunSilentInstall() ? kExitSuccess : kExitFailure;
+        if (!RunSilentInstall()) return kExitFailure;
+        return RestartNeeded() ? kExitRestartNeeded : kExitSuccess;
     case Road::MaintenanceFlow:
-        RunMaintenanceFlow();
-        return kExitSuccess;
     case Road::InstallFlow:
-        RunInstallFlow();
-        return kExitSuccess;
+        break;
     }
-    return kExitFailure;
+    // The wizard's pages are windows, and they come from the resource library.
+    if (IsUnattended()) {
+        Refuse(LoadText(Text::UnattendedNeedsSilentRoad), kExitFailure);
+        return kExitFailure;
+    }
+    if (!CanShowPages()) return kExitFailure;
+    if (road == Road::MaintenanceFlow) {
+        RunMaintenanceFlow();
+    } else {
+        RunInstallFlow();
+    }
+    return kExitSuccess;
 }
 
 int CPelmInstallerApp::ExitInstance() {
+    LogEvent(L"exit code " + std::to_wstring(m_exitCode));
     // The package runners load msi.dll on first use and keep it for the run.
     ReleaseMsiLibrary();
     SetResourceModule(State().SavedResourceModule);

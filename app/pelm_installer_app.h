@@ -27,6 +27,14 @@ private:
     int RunRoad();
     // Shows a refusal in the framework's message box and sets the exit code.
     void Refuse(const std::wstring& text, int exitCode);
+    // Parses the command line and, before anything else happens, opens the
+    // diagnostic log (LOG) and takes up the unattended switch.
+    void StartDiagnostics(const std::wstring& commandLine);
+    // The usage text (Setup.exe /?), unless the run is unattended.
+    void ShowUsage();
+    // The wizard needs a complete resource library; otherwise says what is
+    // wrong and sets exit code 1603.
+    bool CanShowPages();
 };
 
 // The one application object of Setup.exe (defined beside wWinMain, so that

@@ -2,9 +2,11 @@
 
 #include <msi.h>
 
+#include <atomic>
 #include <cwchar>
 #include <vector>
 
+#include "app/diagnostic_log.h"
 #include "app/local_text.h"
 #include "app/setup_state.h"
 #include "engine/install_messages.h"
@@ -26,6 +28,7 @@ constexpr const wchar_t* kCommandLineTooLong =
 using MsiSetInternalUIFn = INSTALLUILEVEL(WINAPI*)(INSTALLUILEVEL, HWND*);
 using MsiSetExternalUIWFn = INSTALLUI_HANDLERW(WINAPI*)(INSTALLUI_HANDLERW, DWORD, LPVOID);
 using MsiInstallProductWFn = UINT(WINAPI*)(LPCWSTR, LPCWSTR);
+using MsiEnableLogWFn = UINT(WINAPI*)(DWORD, LPCWSTR, DWORD);
 
 // Process-wide state of the Windows Installer runner. Only one runner is
 // active at a time, so it needs no lock.
@@ -33,13 +36,21 @@ HMODULE g_msiModule = nullptr;
 MsiSetInternalUIFn g_setInternalUI = nullptr;
 MsiSetExternalUIWFn g_setExternalUI = nullptr;
 MsiInstallProductWFn g_installProduct = nullptr;
+MsiEnableLogWFn g_enableLog = nullptr;
 bool g_firstUiMessage = true;
 WORD g_errorLanguage = 0;
+// Set on the install thread, read on the main thread once the job is over.
+std::atomic<bool> g_restartNeeded{false};
 
 // Every message kind except files-in-use.
 constexpr DWORD kUiFilter = 0x7FDF;
 constexpr INSTALLUILEVEL kSilentUiLevel = static_cast<INSTALLUILEVEL>(INSTALLUILEVEL_NONE | INSTALLUILEVEL_SOURCERESONLY);
 wchar_t g_uiContext[] = L"Msi Install Error Check";
+// What msiexec's "/l*v" writes: every kind of message, verbose.
+constexpr DWORD kVerboseLogMode =
+    INSTALLLOGMODE_FATALEXIT | INSTALLLOGMODE_ERROR | INSTALLLOGMODE_WARNING | INSTALLLOGMODE_USER |
+    INSTALLLOGMODE_INFO | INSTALLLOGMODE_RESOLVESOURCE | INSTALLLOGMODE_OUTOFDISKSPACE | INSTALLLOGMODE_ACTIONSTART |
+    INSTALLLOGMODE_ACTIONDATA | INSTALLLOGMODE_COMMONDATA | INSTALLLOGMODE_PROPERTYDUMP | INSTALLLOGMODE_VERBOSE;
 
 void PostNotice(HWND page, UINT message) {
     if (page) PostMessageW(page, message, 0, 0);
@@ -58,19 +69,56 @@ std::wstring FillFirstPlaceholder(const std::wstring& format, const std::wstring
     return format.substr(0, at) + value + format.substr(at + 2);
 }
 
+// Replaces each "%s" in turn with the next value; text inside the values is
+// never read as a placeholder.
+std::wstring FillPlaceholders(const std::wstring& format, std::initializer_list<std::wstring> values) {
+    std::wstring text;
+    size_t from = 0;
+    for (const std::wstring& value : values) {
+        size_t at = format.find(L"%s", from);
+        if (at == std::wstring::npos) break;
+        text += format.substr(from, at - from) + value;
+        from = at + 2;
+    }
+    return text + format.substr(from);
+}
+
 void ShowFileMissing(const std::wstring& path) {
     FrameworkMessageBox(FillFirstPlaceholder(LoadText(Text::FileMissing), path), MB_OK);
 }
 
-int RunPackageWith(const std::wstring& path, HWND page, const wchar_t* switches) {
+// Applies the outcome of a finished program: a restart is remembered, a
+// failure is shown with the program's path and code when `showFailure`.
+bool Accept(ProgramKind kind, const std::wstring& path, DWORD exitCode, bool showFailure) {
+    switch (ClassifyExitCode(kind, exitCode)) {
+    case ExitOutcome::Success: return true;
+    case ExitOutcome::SuccessRestartNeeded:
+        LogEvent(L"a restart is needed to complete the installation (exit code " + std::to_wstring(exitCode) + L")");
+        SetRestartNeeded(true);
+        return true;
+    case ExitOutcome::Failure: break;
+    }
+    if (showFailure) {
+        FrameworkMessageBox(FillPlaceholders(LoadText(Text::ExitCodeFailed), {path, std::to_wstring(exitCode)}), MB_OK);
+    }
+    return false;
+}
+
+int RunPackageWith(const std::wstring& path, HWND page, const wchar_t* switches, ProgramKind kind) {
     PostNotice(page, WM_PACKAGE_STARTED);
     if (!FileExists(path)) {
         ShowFileMissing(path);
         return 0;
     }
-    if (StartAndWait(path, L"\"" + path + L"\"" + switches, kPathBuffer) != StartResult::Ran) return 0;
+    DWORD exitCode = 0;
+    if (StartAndWait(path, L"\"" + path + L"\"" + switches, kPathBuffer, &exitCode) != StartResult::Ran) return 0;
+    if (!Accept(kind, path, exitCode, true)) return 0;
     PostNotice(page, WM_PACKAGE_FINISHED);
     return 1;
+}
+
+std::wstring Seconds(DWORD startTick) {
+    return FormatText(L"%.3f s", (GetTickCount() - startTick) / 1000.0);
 }
 
 bool LoadMsiLibrary() {
@@ -80,6 +128,7 @@ bool LoadMsiLibrary() {
         g_setInternalUI = GetProc<MsiSetInternalUIFn>(g_msiModule, "MsiSetInternalUI");
         g_setExternalUI = GetProc<MsiSetExternalUIWFn>(g_msiModule, "MsiSetExternalUIW");
         g_installProduct = GetProc<MsiInstallProductWFn>(g_msiModule, "MsiInstallProductW");
+        g_enableLog = GetProc<MsiEnableLogWFn>(g_msiModule, "MsiEnableLogW");
     }
     return g_setInternalUI && g_installProduct;
 }
@@ -94,8 +143,7 @@ void ShowMsiFailure(const std::wstring& path, bool installerReported) {
 
 void ShowFailureNotice(const std::wstring& name, const TextDef& text) {
     std::wstring message = FormatText(L"%s,%s", name.c_str(), LoadText(text).c_str());
-    MessageBoxW(nullptr, message.c_str(), State().ProductName.c_str(),
-                MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+    ShowMessageBox(nullptr, message, State().ProductName, MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 // Field `number` of a Windows Installer record text "1: a 2: b 3: c".
@@ -117,8 +165,27 @@ std::wstring SystemFolder() {
     return TrimRight(std::wstring(buffer, length), L'\\');
 }
 
-StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits) {
+ExitOutcome ClassifyExitCode(ProgramKind kind, DWORD exitCode) {
+    constexpr DWORD kRestartRequired = 3010;    // ERROR_SUCCESS_REBOOT_REQUIRED
+    constexpr DWORD kRestartInitiated = 1641;   // ERROR_SUCCESS_REBOOT_INITIATED
+    constexpr DWORD kNewerVersionThere = 1638;  // ERROR_PRODUCT_VERSION
+    if (exitCode == 0) return ExitOutcome::Success;
+    if (kind == ProgramKind::Tool) return ExitOutcome::Failure;
+    if (exitCode == kRestartRequired || exitCode == kRestartInitiated) return ExitOutcome::SuccessRestartNeeded;
+    if (kind == ProgramKind::Prerequisite && exitCode == kNewerVersionThere) return ExitOutcome::Success;
+    return ExitOutcome::Failure;
+}
+
+bool RestartNeeded() { return g_restartNeeded; }
+
+void SetRestartNeeded(bool needed) { g_restartNeeded = needed; }
+
+StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits,
+                         DWORD* exitCode) {
+    if (exitCode) *exitCode = 0;
     if (commandLine.size() + 1 > bufferUnits) {
+        LogEvent(L"not run, the command line does not fit its " + std::to_wstring(bufferUnits) + L" characters: " +
+                 commandLine);
         FrameworkMessageBox(FillFirstPlaceholder(kCommandLineTooLong, commandLine), MB_OK);
         return StartResult::TooLong;
     }
@@ -130,21 +197,30 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
     PROCESS_INFORMATION info{};
     // The program is named by its full path as the application, so nothing
     // is looked up through the search order (which starts beside Setup.exe).
+    LogEvent(L"run: " + commandLine);
+    const DWORD start = GetTickCount();
     if (!CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info)) {
+        LogEvent(L"could not be started (system error " + std::to_wstring(GetLastError()) + L"): " + commandLine);
         return StartResult::NotStarted;
     }
     unique_handle process(info.hProcess);
     unique_handle thread(info.hThread);
     WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    if (exitCode) *exitCode = code;
+    LogEvent(L"exit code " + std::to_wstring(code) + L" after " + Seconds(start) + L": " + commandLine);
     return StartResult::Ran;
 }
 
 int RunPassivePackage(const std::wstring& path, HWND page) {
-    return RunPackageWith(path, page, L" -passive -norestart");
+    return RunPackageWith(path, page, L" -passive -norestart", ProgramKind::Package);
 }
 
-int RunQuietPackage(const std::wstring& path, HWND page) { return RunPackageWith(path, page, L" -q -norestart"); }
+int RunQuietPackage(const std::wstring& path, HWND page) {
+    return RunPackageWith(path, page, L" -q -norestart", ProgramKind::Prerequisite);
+}
 
 int RunMsiPackage(const std::wstring& path, HWND page) {
     PostNotice(page, WM_PACKAGE_STARTED);
@@ -154,8 +230,18 @@ int RunMsiPackage(const std::wstring& path, HWND page) {
     }
     g_setInternalUI(kSilentUiLevel, nullptr);
     if (g_setExternalUI) g_setExternalUI(MsiUiHandler, kUiFilter, g_uiContext);
+    std::wstring verboseLog = MsiLogPathFor(path);
+    // The setting holds for every later installation of the process, so it
+    // is made (or cleared) before each one.
+    if (g_enableLog) {
+        g_enableLog(verboseLog.empty() ? 0 : kVerboseLogMode, verboseLog.empty() ? nullptr : verboseLog.c_str(),
+                    INSTALLLOGATTRIBUTES_APPEND);
+    }
+    LogEvent(L"Windows Installer: " + path + (verboseLog.empty() ? L"" : L" (verbose log: " + verboseLog + L")"));
+    const DWORD start = GetTickCount();
     UINT result = g_installProduct(path.c_str(), nullptr);
-    if (result != ERROR_SUCCESS) {
+    LogEvent(L"Windows Installer result " + std::to_wstring(result) + L" after " + Seconds(start) + L": " + path);
+    if (!Accept(ProgramKind::WindowsInstaller, path, result, false)) {
         ShowMsiFailure(path, true);
         return 0;
     }
@@ -178,18 +264,28 @@ int RunConfigurationTool(const std::wstring& path, HWND) {
         ShowFileMissing(path);
         return 0;
     }
-    return StartAndWait(path, ConfigurationToolCommandLine(path), kConfigurationBuffer) == StartResult::Ran ? 1 : 0;
+    DWORD exitCode = 0;
+    if (StartAndWait(path, ConfigurationToolCommandLine(path), kConfigurationBuffer, &exitCode) != StartResult::Ran) {
+        return 0;
+    }
+    return Accept(ProgramKind::Tool, path, exitCode, true) ? 1 : 0;
 }
 
 int RunRegsvr32(const std::wstring& dllPath) {
     if (!FileExists(dllPath)) return 1;
     std::wstring regsvr32 = SystemFolder() + L"\\regsvr32.exe";
-    return StartAndWait(regsvr32, L"regsvr32 \"" + dllPath + L"\" -s", kPathBuffer) == StartResult::Ran ? 1 : 0;
+    DWORD exitCode = 0;
+    if (StartAndWait(regsvr32, L"regsvr32 \"" + dllPath + L"\" -s", kPathBuffer, &exitCode) != StartResult::Ran) {
+        return 0;
+    }
+    return Accept(ProgramKind::Tool, regsvr32, exitCode, false) ? 1 : 0;
 }
 
 int RunProgram(const std::wstring& path, const std::wstring& arguments) {
     if (!FileExists(path)) return 1;
-    return StartAndWait(path, L"\"" + path + L"\"" + arguments, kPathBuffer) == StartResult::Ran ? 1 : 0;
+    DWORD exitCode = 0;
+    if (StartAndWait(path, L"\"" + path + L"\"" + arguments, kPathBuffer, &exitCode) != StartResult::Ran) return 0;
+    return Accept(ProgramKind::Tool, path, exitCode, false) ? 1 : 0;
 }
 
 void ShowInstallFailure(const std::wstring& name) { ShowFailureNotice(name, Text::InstallFailed); }
@@ -198,8 +294,9 @@ void ShowRegisterFailure(const std::wstring& name) { ShowFailureNotice(name, Tex
 
 int WINAPI MsiUiHandler(LPVOID, UINT messageType, LPCWSTR message) {
     if (g_firstUiMessage) {
-        // From here on Windows Installer may show its basic progress UI.
-        if (g_setInternalUI) g_setInternalUI(INSTALLUILEVEL_BASIC, nullptr);
+        // From here on Windows Installer may show its basic progress UI;
+        // an unattended run never shows any.
+        if (g_setInternalUI && !IsUnattended()) g_setInternalUI(INSTALLUILEVEL_BASIC, nullptr);
         g_firstUiMessage = false;
     }
     if (!message) return 0;
@@ -207,12 +304,12 @@ int WINAPI MsiUiHandler(LPVOID, UINT messageType, LPCWSTR message) {
     UINT flags = messageType & 0x00FFFFFFu;
     switch (kind) {
     case INSTALLMESSAGE_FATALEXIT:
-        return MessageBoxW(nullptr, message, L"FatalError", flags);
+        return ShowMessageBox(nullptr, message, L"FatalError", flags);
     case INSTALLMESSAGE_ERROR:
-        MessageBeep(flags & 0xF0);
-        return MessageBoxExW(nullptr, message, L"Error", flags, g_errorLanguage);
+        if (!IsUnattended()) MessageBeep(flags & 0xF0);
+        return ShowMessageBox(nullptr, message, L"Error", flags, g_errorLanguage);
     case INSTALLMESSAGE_WARNING:
-        return MessageBoxW(nullptr, message, L"Warning", flags);
+        return ShowMessageBox(nullptr, message, L"Warning", flags);
     case INSTALLMESSAGE_USER:
     case INSTALLMESSAGE_INFO:
     case INSTALLMESSAGE_OUTOFDISKSPACE:
@@ -241,4 +338,5 @@ void ReleaseMsiLibrary() {
     g_setInternalUI = nullptr;
     g_setExternalUI = nullptr;
     g_installProduct = nullptr;
+    g_enableLog = nullptr;
 }

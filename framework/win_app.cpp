@@ -2,9 +2,14 @@
 
 #include "framework/strings.h"
 
+#include <atomic>
+
 namespace {
 CWinApp* g_app = nullptr;
 HINSTANCE g_resourceModule = nullptr;
+// Read from the install thread too; set once at start-up.
+std::atomic<bool> g_unattended{false};
+std::atomic<MessageBoxObserver> g_boxObserver{nullptr};
 }  // namespace
 
 CWinApp::CWinApp() { g_app = this; }
@@ -53,8 +58,33 @@ int FrameworkMessageBox(const std::wstring& text, UINT type) {
         default: break;
         }
     }
-    HWND owner = GetActiveWindow();
-    return MessageBoxW(owner, text.c_str(), AppTitle().c_str(), type);
+    return ShowMessageBox(GetActiveWindow(), text, AppTitle(), type);
+}
+
+int UnattendedAnswer(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_CANCELTRYCONTINUE: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+void SetUnattended(bool unattended) { g_unattended = unattended; }
+
+bool IsUnattended() { return g_unattended; }
+
+void SetMessageBoxObserver(MessageBoxObserver observer) { g_boxObserver = observer; }
+
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type, WORD language) {
+    const bool unattended = g_unattended;
+    int answer = unattended ? UnattendedAnswer(type)
+                            : MessageBoxExW(owner, text.c_str(), caption.c_str(), type, language);
+    if (MessageBoxObserver observer = g_boxObserver) observer(caption, text, answer, unattended);
+    return answer;
 }
 
 int RunApplication(HINSTANCE instance) {

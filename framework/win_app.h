@@ -42,5 +42,26 @@ std::wstring AppTitle();
 // MB_YESNO / MB_YESNOCANCEL, as users of the framework expect.
 int FrameworkMessageBox(const std::wstring& text, UINT type = MB_OK);
 
+// The one place every message box of the program goes through (the
+// framework's box, the pages' questions, the failure notices, Windows
+// Installer's messages). It hands each box to the observer, and when the run
+// is unattended it shows nothing and answers with UnattendedAnswer(type).
+// `language` is the language id of the box's buttons (0: the user's).
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type, WORD language = 0);
+
+// The answer an unattended run gives a box of this type: OK where OK is all
+// there is; otherwise the answer that changes nothing and never loops:
+// No for a question, Cancel where there is one, Abort before Retry.
+int UnattendedAnswer(UINT type);
+
+// Unattended: no box appears; ShowMessageBox answers each by itself.
+void SetUnattended(bool unattended);
+bool IsUnattended();
+
+// Told about every box once it is answered (from the thread that asked).
+using MessageBoxObserver = void (*)(const std::wstring& caption, const std::wstring& text, int answer,
+                                    bool answeredUnattended);
+void SetMessageBoxObserver(MessageBoxObserver observer);
+
 // Entry used by wWinMain: runs the application object and returns its exit code.
 int RunApplication(HINSTANCE instance);

@@ -5,6 +5,7 @@
 
 #include "app/setup_state.h"
 #include "engine/runners.h"
+#include "framework/win_app.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ int UninstallProduct() {
     if (!CopyFileW((target + L"\\PUninstall").c_str(), uninstaller.c_str(), FALSE)) return 0;
     if (!CopyFileW((target + L"\\install.log").c_str(), (folder + L"\\install.log").c_str(), FALSE)) return 0;
     if (!CopyFileW((target + L"\\IntallerRes.dll").c_str(), (folder + L"\\IntallerRes.dll").c_str(), FALSE)) return 0;
-    return OpenWithShell(uninstaller, L"/norestart") ? 1 : 0;
+    // Unattended, the uninstaller must not show its own windows either.
+    return OpenWithShell(uninstaller, IsUnattended() ? L"/quiet /norestart" : L"/norestart") ? 1 : 0;
 }
 
 int RollBackFailedInstallFrom(const std::wstring& setupFolder) {

@@ -1,5 +1,6 @@
 #include "wizard/finish_dlg.h"
 
+#include "app/local_text.h"
 #include "app/path_checks.h"
 #include "app/setup_state.h"
 #include "engine/runners.h"
@@ -55,8 +56,22 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     }
     SetUpChoiceButton(m_classicOff);
     SetUpChoiceButton(m_classicOn);
+    if (RestartNeeded()) ShowRestartNeeded();
     MakeTopmost();
     return TRUE;
+}
+
+void CPelmFinishDlg::ShowRestartNeeded() {
+    // The page's text (the template's one unnumbered static, id -1) says
+    // instead that the installation completes with the next start of Windows.
+    // The id is compared in its low 16 bits: templates store -1 as 0xFFFF or
+    // 0xFFFFFFFF, and GetDlgItem does not match both.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if ((::GetDlgCtrlID(child) & 0xFFFF) == kFinishTextId) {
+            ::SetWindowTextW(child, LoadText(Text::RestartNeeded).c_str());
+            return;
+        }
+    }
 }
 
 void CPelmFinishDlg::ShowWorkspaceChoice() {

@@ -18,8 +18,13 @@ public:
     void OnPaint() override;
     void OnDestroy() override;
 
+    // The static control of the page's text in template 110.
+    static constexpr int kFinishTextId = 0xFFFF;
+
 private:
     void ShowWorkspaceChoice();
+    // After an installation that needs a restart: the page says so.
+    void ShowRestartNeeded();
 
     CShadeButtonST m_classicOff;
     CShadeButtonST m_classicOn;

@@ -142,7 +142,7 @@ int RunWizardStep(WizardStep step) {
     switch (step) {
     case WizardStep::QuickRemovalQuestion: {
         std::wstring question = LoadText(Text::UninstallQuestion);
-        return MessageBoxW(nullptr, question.c_str(), productName.c_str(), MB_YESNO);
+        return ShowMessageBox(nullptr, question, productName, MB_YESNO);
     }
     case WizardStep::RemoveProduct: return UninstallProduct();
     case WizardStep::UninstallFailedNotice:

@@ -49,8 +49,8 @@ void CPelmPage::MakeTopmost() {
 }
 
 int CPelmPage::AskQuestion(const std::wstring& text) {
-    return ::MessageBoxW(m_hWnd, text.c_str(), State().ProductName.c_str(),
-                         MB_YESNO | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+    return ShowMessageBox(m_hWnd, text, State().ProductName,
+                          MB_YESNO | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 void SetUpLinkLabel(CLabelEx& label) {

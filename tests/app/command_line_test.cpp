@@ -68,3 +68,55 @@ TEST(ParseCommandLine, ManyTokensAndQuotesStayLinear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineKeys, UnknownKeysAreNamedKnownOnesAreNot) {
+    CommandLineMap map;
+    ParseCommandLine(L"\"S.exe\" quiet=1 Uninstall=1 TARGETDIR=D:\\P NUM=3 LOG=x.log SUPPRESSMSGBOXES=1 "
+                     L"targetdir=D:\\Q REBOOT=ReallySuppress",
+                     map);
+    EXPECT_EQ(UnknownKeys(map), (std::vector<std::wstring>{L"REBOOT", L"targetdir"}));
+}
+
+TEST(CommandLineKeys, UnattendedOnlyWithExactlyOne) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"\"S.exe\" SUPPRESSMSGBOXES=1", true},  {L"\"S.exe\" quiet=1 SUPPRESSMSGBOXES=1", true},
+        {L"\"S.exe\" SUPPRESSMSGBOXES=0", false}, {L"\"S.exe\" SUPPRESSMSGBOXES=yes", false},
+        {L"\"S.exe\" suppressmsgboxes=1", false}, {L"\"S.exe\" quiet=1", false},
+    };
+    for (const auto& [line, unattended] : cases) {
+        CommandLineMap map;
+        ParseCommandLine(line, map);
+        EXPECT_EQ(IsUnattendedRun(map), unattended) << testing::PrintToString(std::wstring(line));
+    }
+}
+
+TEST(CommandLineKeys, HelpRequests) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"\"C:\\m\\Setup.exe\" /?", true},
+        {L"C:\\m\\Setup.exe -h", true},
+        {L"\"S.exe\" /help", true},
+        {L"\"S.exe\" /HELP", true},
+        {L"\"S.exe\" --help", true},
+        {L"\"S.exe\" -?", true},
+        {L"\"S.exe\" quiet=1 /?", true},
+        {L"\"S.exe\"", false},
+        {L"\"S.exe\" quiet=1", false},
+        {L"\"S.exe\" /helpme", false},
+        {L"\"S.exe\" TARGETDIR=/?", false},
+        // The program's own path never counts, even when its name looks like a switch.
+        {L"\"C:\\m\\-h\"", false},
+    };
+    for (const auto& [line, help] : cases) {
+        EXPECT_EQ(IsHelpRequest(line), help) << testing::PrintToString(std::wstring(line));
+    }
+}
+
+TEST(CommandLineKeys, UnquotedValueDropsOuterQuotesOnly) {
+    EXPECT_EQ(UnquotedValue(L"\"C:\\my logs\\setup.log\""), L"C:\\my logs\\setup.log");
+    EXPECT_EQ(UnquotedValue(L"C:\\a\\"), L"C:\\a\\");
+    EXPECT_EQ(UnquotedValue(L"\"\""), L"");
+}
+
+}  // namespace

@@ -15,6 +15,8 @@ namespace {
 
 class RunnersTest : public ::testing::Test {
 protected:
+    RunnersTest() { SetRestartNeeded(false); }
+    ~RunnersTest() override { SetRestartNeeded(false); }
     StateRestorer m_restore;
     ScratchFolder m_folder{L"runners"};
     RecorderLog m_log{m_folder / L"recorder.log"};
@@ -50,12 +52,44 @@ TEST_P(PackageRunnerTest, RunsWithTheExactCommandLineAndPostsStartedThenFinished
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_P(PackageRunnerTest, AProgramThatExitsWith1603StillCountsAsRun) {
-    std::wstring path = Program(L"failing.exe");
-    FixtureMedium::SetExitCode(path, 1603);
-    EXPECT_EQ(GetParam().Runner(path, m_page.Window()), 1);
-    EXPECT_EQ(m_log.Runs().size(), 1u);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
+// Exit codes of a package (-passive) and of a prerequisite (-q): which
+// succeed, which ask for a restart, and which fail with a box naming the
+// program and its code.
+struct ExitCodeCase {
+    DWORD Code;
+    bool PackageSucceeds;
+    bool PrerequisiteSucceeds;
+    bool RestartNeeded;
+};
+
+TEST_P(PackageRunnerTest, ExitCodesDecideTheOutcome) {
+    const bool prerequisite = GetParam().Runner == RunQuietPackage;
+    const ExitCodeCase cases[] = {
+        {0, true, true, false},     {3010, true, true, true}, {1641, true, true, true},
+        {1638, false, true, false}, {1603, false, false, false}, {1, false, false, false},
+        {0xC0000005, false, false, false},
+    };
+    for (const ExitCodeCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        SetRestartNeeded(false);
+        m_boxes.Clear();
+        m_page.Clear();
+        std::wstring path = Program(L"exits " + std::to_wstring(c.Code) + L".exe");
+        FixtureMedium::SetExitCode(path, static_cast<int>(c.Code));
+        const bool succeeds = prerequisite ? c.PrerequisiteSucceeds : c.PackageSucceeds;
+        EXPECT_EQ(GetParam().Runner(path, m_page.Window()), succeeds ? 1 : 0);
+        EXPECT_EQ(RestartNeeded(), c.RestartNeeded);
+        std::vector<SeenBox> boxes = m_boxes.Boxes();
+        if (succeeds) {
+            EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Text, L"'" + path + L"' ended with exit code " + std::to_wstring(c.Code) + L".");
+            EXPECT_EQ(boxes[0].Caption, AppTitle());
+        }
+    }
 }
 
 TEST_P(PackageRunnerTest, AMissingFileIsShownWithItsFullPathAndOnlyStartedIsPosted) {
@@ -157,11 +191,74 @@ TEST_F(RunnersTest, RunProgramAndRegsvr32OnAMissingFileSucceedWithoutRunningAnyt
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(RunnersTest, RunProgramFailsOnlyWhenTheProgramCannotBeStarted) {
+TEST_F(RunnersTest, RunProgramFailsWhenTheProgramCannotBeStartedOrExitsNonZero) {
     std::wstring path = m_folder / L"pelm.exe";
     WriteFileBytes(path, "not a program");
     EXPECT_EQ(RunProgram(path, L" -Regserver -nologo"), 0);
+    // A tool's restart code is no success either: it registers, it installs nothing.
+    for (int code : {1, 3010, -1}) {
+        SCOPED_TRACE(code);
+        std::wstring program = Program(L"pelm " + std::to_wstring(code) + L".exe");
+        FixtureMedium::SetExitCode(program, code);
+        EXPECT_EQ(RunProgram(program, L" -Regserver -nologo"), 0);
+    }
+    EXPECT_FALSE(RestartNeeded());
+    // The caller's notice names the file; the runner adds no box of its own.
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(RunnersTest, ConfigurationToolExitingNonZeroFailsWithTheCodeShown) {
+    std::wstring path = Program(L"WriteRegister.exe");
+    FixtureMedium::SetExitCode(path, 2);
+    EXPECT_EQ(RunConfigurationTool(path, nullptr), 0);
+    std::vector<SeenBox> boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, L"'" + path + L"' ended with exit code 2.");
+}
+
+TEST_F(RunnersTest, Regsvr32FailsWhenTheServerCannotBeRegistered) {
+    // A library without DllRegisterServer: regsvr32 loads it and reports failure.
+    std::wstring dll = m_folder / L"no server.dll";
+    FixtureMedium::Place(L"suffix_texts.dll", dll);
+    EXPECT_EQ(RunRegsvr32(dll), 0);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+struct ClassifyCase {
+    ProgramKind Kind;
+    DWORD Code;
+    ExitOutcome Expected;
+};
+
+TEST(ClassifyExitCode, Table) {
+    using enum ExitOutcome;
+    const ClassifyCase cases[] = {
+        {ProgramKind::Package, 0, Success},
+        {ProgramKind::Package, 3010, SuccessRestartNeeded},
+        {ProgramKind::Package, 1641, SuccessRestartNeeded},
+        {ProgramKind::Package, 1638, Failure},
+        {ProgramKind::Package, 1603, Failure},
+        {ProgramKind::Package, 1, Failure},
+        {ProgramKind::Prerequisite, 0, Success},
+        {ProgramKind::Prerequisite, 1638, Success},
+        {ProgramKind::Prerequisite, 3010, SuccessRestartNeeded},
+        {ProgramKind::Prerequisite, 1641, SuccessRestartNeeded},
+        {ProgramKind::Prerequisite, 1602, Failure},
+        {ProgramKind::Tool, 0, Success},
+        {ProgramKind::Tool, 3010, Failure},
+        {ProgramKind::Tool, 1638, Failure},
+        {ProgramKind::Tool, 0xFFFFFFFF, Failure},
+        {ProgramKind::WindowsInstaller, 0, Success},
+        {ProgramKind::WindowsInstaller, 3010, SuccessRestartNeeded},
+        {ProgramKind::WindowsInstaller, 1641, SuccessRestartNeeded},
+        {ProgramKind::WindowsInstaller, 1638, Failure},
+        {ProgramKind::WindowsInstaller, 1603, Failure},
+        {ProgramKind::WindowsInstaller, 1602, Failure},
+    };
+    for (const ClassifyCase& c : cases) {
+        EXPECT_EQ(ClassifyExitCode(c.Kind, c.Code), c.Expected)
+            << "kind " << static_cast<int>(c.Kind) << ", code " << c.Code;
+    }
 }
 
 TEST_F(RunnersTest, Regsvr32FromTheSystemFolderRegistersSilently) {
@@ -212,10 +309,16 @@ TEST_F(MsiRunnerTest, ASuccessfulPackagePostsStartedThenFinished) {
     EXPECT_EQ(FailedBoxes(), 0);
 }
 
-TEST_F(MsiRunnerTest, APackageThatNeedsARestartCountsAsFailed) {
-    EXPECT_EQ(RunMsiPackage(Package(L"fixture_reboot.msi", L"feature.msi"), m_page.Window()), 0);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-    EXPECT_EQ(FailedBoxes(), 1);
+TEST_F(MsiRunnerTest, APackageThatSchedulesARestartSucceedsAndAsksForTheRestart) {
+    EXPECT_EQ(RunMsiPackage(Package(L"fixture_reboot.msi", L"feature.msi"), m_page.Window()), 1);
+    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
+    EXPECT_EQ(FailedBoxes(), 0);
+    EXPECT_TRUE(RestartNeeded());
+}
+
+TEST_F(MsiRunnerTest, AnOrdinaryPackageAsksForNoRestart) {
+    EXPECT_EQ(RunMsiPackage(Package(L"fixture_ok.msi", L"feature.msi"), m_page.Window()), 1);
+    EXPECT_FALSE(RestartNeeded());
 }
 
 struct MsiFailureCase {
@@ -272,6 +375,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UiCase{"ResolveSource", INSTALLMESSAGE_RESOLVESOURCE, L"a", 0},
                       UiCase{"UnknownKind", 0x1F000000u, L"a", 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Unattended, the handler's boxes are not shown: each takes the answer that
+// stops rather than retries, and nothing reaches the screen.
+TEST_F(RunnersTest, UnattendedUiHandlerShowsNothingAndAnswersSafely) {
+    SetUnattended(true);
+    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_ABORTRETRYIGNORE, L"locked"), IDABORT);
+    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_RETRYCANCEL, L"source"), IDCANCEL);
+    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
+    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_FATALEXIT | MB_OK, L"fatal"), IDOK);
+    SetUnattended(false);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
 
 TEST_F(RunnersTest, UiHandlerBoxesCarryTheirKindsCaptionAndAnswer) {
     EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
