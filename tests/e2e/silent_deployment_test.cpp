@@ -88,7 +88,7 @@ TEST_F(SilentDeployment, RegistersTheProductThatTheNextStartSeesAndItsUninstallS
     ASSERT_TRUE(standin::ReadMachineString(kUninstallKey, L"InstallLocation", value));
     EXPECT_EQ(value, target);
     ASSERT_TRUE(standin::ReadMachineString(kUninstallKey, L"UninstallString", value));
-    EXPECT_EQ(value, target + L"\\setup.exe");
+    EXPECT_EQ(value, L"\"" + target + L"\\setup.exe\"");
     ASSERT_TRUE(standin::ReadMachineString(kUninstallKey, L"Platfrom", value));
     EXPECT_EQ(value, L"x86");
     ASSERT_TRUE(standin::ReadMachineString(kUninstallKey, L"DisplayName", value));
@@ -120,7 +120,7 @@ TEST_F(SilentDeployment, RegistersTheProductThatTheNextStartSeesAndItsUninstallS
     ASSERT_TRUE(standin::ReadMachineString(kUninstallKey, L"UninstallString", value));
     driver::RunOptions options;
     options.TimeoutMs = 120000;
-    driver::RunResult removal = driver::RunAnswering(L"\"" + value + L"\" Uninstall=1", options);
+    driver::RunResult removal = driver::RunAnswering(value + L" Uninstall=1", options);
     ExpectSucceeded(removal, "removal through UninstallString");
     EXPECT_TRUE(removal.Boxes.empty()) << NarrowUtf8(BoxTexts(removal));
     // The uninstaller (interactive, as a removal without /quiet is) waits at its
