@@ -9,6 +9,11 @@
 #include "framework/strings.h"
 
 namespace {
+std::wstring RootOf(const std::wstring& folder);
+std::vector<std::wstring> SplitComponents(std::wstring_view rest);
+// The component rules without the length budget.
+FolderRefusal CheckComponentNames(const std::wstring& folder, std::wstring& offending);
+
 constexpr std::wstring_view kInvalidPathChars = L"/:*?\"<>|";
 
 bool HasInvalidPathChar(std::wstring_view rest) {
@@ -44,15 +49,31 @@ bool KeepOneTrailingBackslash(std::wstring& text) {
     return true;
 }
 
-FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir) {
+FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir, std::wstring* offending) {
     if (PathIsFileSpecW(targetDir.c_str())) return FolderRefusal::PathInputError;
     if (PathIsRootW(targetDir.c_str())) return FolderRefusal::DriveRoot;
-    return CheckCharacters(targetDir);
+    FolderRefusal refusal = CheckCharacters(targetDir);
+    if (refusal != FolderRefusal::None) return refusal;
+    const std::wstring folder = TrimRight(targetDir, L'\\');
+    const std::wstring root = RootOf(folder);
+    if (!root.empty()) {
+        const std::wstring resolved = ResolveDotComponents(folder);
+        if (resolved == root || resolved == root + L"\\") return FolderRefusal::DriveRoot;
+    }
+    std::wstring component;
+    refusal = CheckFolderComponents(targetDir, component);
+    if (offending) *offending = component;
+    return refusal;
 }
 
-FolderRefusal CheckFeatureFolder(const std::wstring& targetDir) {
+FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* offending) {
     if (PathIsFileSpecW(targetDir.c_str())) return FolderRefusal::PathInputError;
-    return CheckCharacters(targetDir);
+    FolderRefusal refusal = CheckCharacters(targetDir);
+    if (refusal != FolderRefusal::None) return refusal;
+    std::wstring component;
+    refusal = CheckFolderComponents(targetDir, component);
+    if (offending) *offending = component;
+    return refusal;
 }
 
 TextDef RefusalText(FolderRefusal refusal, FolderPage page) {
@@ -63,6 +84,16 @@ TextDef RefusalText(FolderRefusal refusal, FolderPage page) {
     default: break;
     }
     return Text::PathInputError;
+}
+
+std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
+                                  const std::wstring& offending) {
+    switch (refusal) {
+    case FolderRefusal::PathInputError:
+    case FolderRefusal::DriveRoot:
+    case FolderRefusal::InvalidChars: return LoadText(RefusalText(refusal, page));
+    default: return InstallFolderRefusalMessage(refusal, folder, offending);
+    }
 }
 
 std::wstring DiskSpaceDrive(const std::wstring& targetDir) {
@@ -151,9 +182,27 @@ FolderRefusal CheckInstallFolderText(const std::wstring& folder, std::wstring& r
         wchar_t c = folder[i];
         if (c < 0x20 || wcschr(L"/:*?\"<>|", c)) return FolderRefusal::InvalidChars;
     }
+    resolved = ResolveDotComponents(folder);
+    if (resolved == root || resolved == root + L"\\") return FolderRefusal::DriveRoot;
     // Every component as written, so that a name resolved away by ".." is
     // still refused: nobody means C:\NUL\..\x.
-    for (const std::wstring& part : SplitComponents(std::wstring_view(folder).substr(2))) {
+    FolderRefusal refusal = CheckComponentNames(folder, offending);
+    if (refusal != FolderRefusal::None) return refusal;
+    return resolved.size() > kMaxInstallFolderLength ? FolderRefusal::TooLong : FolderRefusal::None;
+}
+
+FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& offending) {
+    FolderRefusal refusal = CheckComponentNames(folder, offending);
+    if (refusal != FolderRefusal::None) return refusal;
+    return TrimRight(folder, L'\\').size() > kMaxInstallFolderLength ? FolderRefusal::TooLong : FolderRefusal::None;
+}
+
+namespace {
+
+FolderRefusal CheckComponentNames(const std::wstring& folder, std::wstring& offending) {
+    offending.clear();
+    const size_t skip = folder.size() >= 2 && folder[1] == L':' ? 2 : 0;  // the drive's colon
+    for (const std::wstring& part : SplitComponents(std::wstring_view(folder).substr(skip))) {
         if (part == L"." || part == L"..") continue;
         if (IsReservedDeviceName(part)) {
             offending = part;
@@ -164,11 +213,10 @@ FolderRefusal CheckInstallFolderText(const std::wstring& folder, std::wstring& r
             return FolderRefusal::TrailingDotOrBlank;
         }
     }
-    resolved = ResolveDotComponents(folder);
-    if (resolved == root || resolved == root + L"\\") return FolderRefusal::DriveRoot;
-    if (resolved.size() > kMaxInstallFolderLength) return FolderRefusal::TooLong;
     return FolderRefusal::None;
 }
+
+}  // namespace
 
 FolderRefusal FolderFactsVerdict(const FolderFacts& facts) {
     if (!facts.RootReachable) return FolderRefusal::Unreachable;

@@ -89,13 +89,25 @@ std::wstring CollapseDoubledBackslashes(std::wstring text);
 bool KeepOneTrailingBackslash(std::wstring& text);
 
 // The character checks common to both pages (steps "bare name" and
-// "colon/backslash index"); the Welcome page also refuses a root first.
-FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir);
-FolderRefusal CheckFeatureFolder(const std::wstring& targetDir);
+// "colon/backslash index"); the Welcome page also refuses a root first, also
+// one reached through "..". Both then apply the component rules of the
+// complete check (CheckFolderComponents); `offending` receives the component
+// a message names.
+FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir, std::wstring* offending = nullptr);
+FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* offending = nullptr);
+
+// Reserved device names and trailing dots or blanks in any component, and the
+// length budget (trailing backslashes not counted).
+FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& offending);
 
 // The message text of a refusal; 2028 has a different English default on each page.
 enum class FolderPage { Welcome, Features };
 TextDef RefusalText(FolderRefusal refusal, FolderPage page);
+
+// The message a page shows for a refusal: RefusalText's text, with the
+// folder or the offending component put into those texts that name one.
+std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
+                                  const std::wstring& offending);
 
 // The drive part handed to the disk-space check: the text before the first "\".
 std::wstring DiskSpaceDrive(const std::wstring& targetDir);

@@ -77,6 +77,39 @@ TEST(FeatureFolderRules, AcceptDriveRootsAndKeepDoubledBackslashes) {
     }
 }
 
+// The pages keep their own rules and add those of the complete check that
+// concern the text: devices, trailing dots or blanks, the length budget, and
+// (Welcome page) a root reached through "..".
+TEST(PageFolderRules, AddTheComponentRulesOfTheCompleteCheck) {
+    struct Case {
+        const wchar_t* Folder;
+        FolderRefusal Welcome;
+        FolderRefusal Feature;
+        const wchar_t* Offending;
+    };
+    const std::wstring tooLong = L"C:\\" + std::wstring(kMaxInstallFolderLength, L'x') + L"\\";
+    const Case cases[] = {
+        {L"C:\\ProgramData\\..", FolderRefusal::DriveRoot, FolderRefusal::None, L""},
+        {L"C:\\ProgramData\\..\\", FolderRefusal::DriveRoot, FolderRefusal::None, L""},
+        {L"C:\\CON\\x", FolderRefusal::ReservedName, FolderRefusal::ReservedName, L"CON"},
+        {L"\\Apps\\nul.txt", FolderRefusal::ReservedName, FolderRefusal::ReservedName, L"nul.txt"},
+        {L"C:\\Apps.\\Pelmora\\", FolderRefusal::TrailingDotOrBlank, FolderRefusal::TrailingDotOrBlank, L"Apps."},
+        {L"D:\\Pelmora \\", FolderRefusal::TrailingDotOrBlank, FolderRefusal::TrailingDotOrBlank, L"Pelmora "},
+        {tooLong.c_str(), FolderRefusal::TooLong, FolderRefusal::TooLong, L""},
+        {L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016\\", FolderRefusal::None, FolderRefusal::None, L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring offending;
+        EXPECT_EQ(CheckWelcomeFolder(c.Folder, &offending), c.Welcome) << NarrowUtf8(c.Folder);
+        EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
+        EXPECT_EQ(CheckFeatureFolder(c.Folder, &offending), c.Feature) << NarrowUtf8(c.Folder);
+    }
+    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::ReservedName, FolderPage::Welcome, L"C:\\CON\\x", L"CON"),
+              L"The path contains a name that Windows reserves for a device (CON), please input again.");
+    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::InvalidChars, FolderPage::Features, L"C:\\a?", L""),
+              Text::InvalidPathCharsFeature.DefaultText);
+}
+
 TEST(FolderRefusalTexts, EachPageHasItsOwnDefaultFor2028) {
     TextDef welcome = RefusalText(FolderRefusal::InvalidChars, FolderPage::Welcome);
     TextDef feature = RefusalText(FolderRefusal::InvalidChars, FolderPage::Features);
@@ -170,8 +203,12 @@ TEST(InstallFolderText, RefusesWhatWouldInstallSomewhereElseOrNowhere) {
     for (const Case& c : cases) {
         std::wstring resolved, offending;
         EXPECT_EQ(CheckInstallFolderText(c.Folder, resolved, offending), c.Refusal) << NarrowUtf8(c.Folder);
-        if (c.Resolved) EXPECT_EQ(resolved, c.Resolved) << NarrowUtf8(c.Folder);
-        if (c.Offending) EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
+        if (c.Resolved) {
+            EXPECT_EQ(resolved, c.Resolved) << NarrowUtf8(c.Folder);
+        }
+        if (c.Offending) {
+            EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
+        }
     }
     std::wstring resolved, offending;
     EXPECT_EQ(CheckInstallFolderText(longest + L"b", resolved, offending), FolderRefusal::TooLong);
@@ -248,7 +285,9 @@ TEST(InstallFolderOnDisk, AsksTheDiskAndLeavesNothingBehind) {
     for (const Case& c : cases) {
         std::wstring offending;
         EXPECT_EQ(CheckInstallFolderOnDisk(c.Folder, offending), c.Refusal) << NarrowUtf8(c.Folder);
-        if (!c.Offending.empty()) EXPECT_EQ(offending, c.Offending);
+        if (!c.Offending.empty()) {
+            EXPECT_EQ(offending, c.Offending);
+        }
     }
     // The probe's folders and file are gone again; what was there stays.
     EXPECT_FALSE(FileExists(root / L"new"));
