@@ -10,6 +10,7 @@
 #include <msi.h>
 #include <shlobj.h>
 
+#include "framework/handles.h"
 #include "framework/strings.h"
 #include "medium/common/standin.h"
 #include "tests/e2e/medium_fixture.h"
@@ -201,6 +202,23 @@ TEST_F(SilentDeployment, AMistypedRemovalFolderChangesNothing) {
         EXPECT_EQ(ReadFileBytes(other / L"pelm.exe"), "somebody else's program of the same name");
     }
     ExpectRemoved(RemoveFromMedium());
+}
+
+TEST_F(SilentDeployment, ARemovalThatTheUninstallerCannotCompleteEndsWith1603) {
+    ExpectSucceeded(Install(), "installation");
+    const std::wstring busy = m_medium.Target() + L"\\Support\\pelm_global.txt";
+    {
+        // A file held open without delete sharing, as by a program still using it.
+        unique_hfile held(CreateFileW(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        driver::RunResult run = RemoveFromMedium();
+        ASSERT_TRUE(run.Exited);
+        EXPECT_EQ(run.ExitCode, kFailure);
+        ASSERT_EQ(run.Boxes.size(), 1u);
+        EXPECT_NE(run.Boxes[0].Text.find(L"could not be removed"), std::wstring::npos) << NarrowUtf8(run.Boxes[0].Text);
+        EXPECT_NE(run.Boxes[0].Text.find(busy), std::wstring::npos) << NarrowUtf8(run.Boxes[0].Text);
+    }
+    EXPECT_TRUE(FileExists(busy));
 }
 
 // --- A failed silent installation --------------------------------------------------------
