@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace {
 
 // The private-profile functions read text into 260 characters, so a value
@@ -121,21 +123,25 @@ bool HoldsQuoteOrBlank(const std::wstring& value) {
 }  // namespace
 
 std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, const std::wstring& setupFolder) {
-    if (HoldsQuoteOrBlank(state.Version)) return SetupIniProblem{Text::SetupIniValueRefused, L"VERSION=" + state.Version + L" ([SETUP])"};
-    if (HoldsQuoteOrBlank(state.Language)) return SetupIniProblem{Text::SetupIniValueRefused, L"LANGUAGE=" + state.Language + L" ([RES])"};
-    constexpr size_t kPassiveSwitchesLength = 20;  // " -passive -norestart"
+    if (HoldsQuoteOrBlank(state.Version)) {
+        return SetupIniProblem{Text::SetupIniValueRefused, L"VERSION=" + state.Version + L" ([SETUP])"};
+    }
+    if (HoldsQuoteOrBlank(state.Language)) {
+        return SetupIniProblem{Text::SetupIniValueRefused, L"LANGUAGE=" + state.Language + L" ([RES])"};
+    }
+    // "<setup>\files\<entry>" -passive -norestart, and <setup>\Msi\<entry>.
+    const size_t programLineAround = 2 + setupFolder.size() + wcslen(L"\\files\\") + wcslen(L" -passive -norestart");
+    const size_t packagePathAround = setupFolder.size() + wcslen(L"\\Msi\\");
     for (size_t i = 0; i < state.Features.size(); ++i) {
         const std::wstring section = L"[sub" + std::to_wstring(i + 1) + L"]";
-        const std::wstring& list = state.Features[i].Package;
-        size_t offset = 0;
-        for (const std::wstring& entry : SplitFeaturePackages(list)) {
+        size_t offset = 0;  // where the entry starts in the list as read
+        for (const std::wstring& entry : SplitFeaturePackages(state.Features[i].Package)) {
             const std::wstring named = L"'" + entry + L"' (" + section + L")";
             if (entry.find(L'"') != std::wstring::npos) return SetupIniProblem{Text::SetupIniValueRefused, named};
-            bool beyondRoom = offset + entry.size() > kSetupIniValueRoom - 1;
-            bool exe = EndsWith(entry, L".exe");
-            size_t needed = exe ? 2 + setupFolder.size() + 7 + entry.size() + kPassiveSwitchesLength
-                                : setupFolder.size() + 5 + entry.size();
-            if (beyondRoom || needed > kSetupIniValueRoom - 1) return SetupIniProblem{Text::PackageEntryTooLong, named};
+            const size_t needed = entry.size() + (IsExecutableEntry(entry) ? programLineAround : packagePathAround);
+            if (offset + entry.size() > kSetupIniValueRoom - 1 || needed > kSetupIniValueRoom - 1) {
+                return SetupIniProblem{Text::PackageEntryTooLong, named};
+            }
             offset += entry.size() + 1;
         }
     }
