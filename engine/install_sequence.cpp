@@ -85,6 +85,10 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
 
     if (interactive) {
         report.Post(WM_INSTALL_STARTED);
+        // A new installation needs the medium's uninstaller for its rollback
+        // and its removal; without it nothing is installed. (Modify and Repair
+        // run from the installed copy, whose uninstaller is "PUninstall".)
+        if (State().InstallMode == Install && !CheckMediumUninstaller(setup)) return report.Fail(L"PUninstall.exe");
         if (!WindowsInstallerRegistered() && !RunQuietPackage(msi + L"WindowsInstaller-KB893803-v2-x86.exe", page)) {
             return report.Fail(L"WindowsInstaller-KB893803-v2-x86.exe");
         }

@@ -242,6 +242,20 @@ TEST_F(InstallSequenceTest, AMissingFirstPrerequisiteGivesStartedPackageStartedF
     EXPECT_TRUE(Runs().empty());
 }
 
+TEST_F(InstallSequenceTest, ANewInstallationFromAMediumWithoutItsUninstallerInstallsNothing) {
+    DeleteFileW((m_medium.Folder() + L"\\PUninstall.exe").c_str());
+    std::vector<UINT> notices = RunJob();
+    EXPECT_EQ(NoticeNames(notices), L"INSTALL_STARTED INSTALL_FAILED");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"File :'<M>\\PUninstall.exe' does not exist!",
+                                                     L"PUninstall.exe,Failed to install,Please reinstall!"}));
+    EXPECT_TRUE(Runs().empty());
+    // Modify and Repair run from the installed copy, which has no PUninstall.exe.
+    m_boxes.Clear();
+    m_page.Clear();
+    State().InstallMode = Repair;
+    EXPECT_EQ(RunJob().back(), WM_INSTALL_FINISHED);
+}
+
 TEST_F(InstallSequenceTest, AFailingMsxml6DoesNotStopTheInteractiveJob) {
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
     std::vector<UINT> notices = RunJob();
