@@ -153,6 +153,10 @@ TEST_F(SilentDeployment, RegistersTheProductThatTheNextStartSeesAndItsUninstallS
 
 TEST_F(SilentDeployment, AReinstallRightAfterARemovalIsNeverUndoneByTheLateUninstaller) {
     ExpectSucceeded(Install(), "first installation");
+    // Installing over the product's own folder stays allowed.
+    driver::RunResult again = Install();
+    ExpectSucceeded(again, "installation over the installed product");
+    EXPECT_TRUE(again.Boxes.empty()) << NarrowUtf8(BoxTexts(again));
     for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ExpectRemoved(RemoveFromMedium());
