@@ -78,6 +78,30 @@ inline constexpr TextDef CommandLineHelp{2155,
     L"Example:\nSetup.exe quiet=1 TARGETDIR=\"C:\\Program Files (x86)\\Orvanti\\Pelmora2016\" LOG=C:\\Temp\\pelmora.log SUPPRESSMSGBOXES=1"};
 }  // namespace Text
 
+// Texts of the checks that keep a silent run from changing what it does not
+// own: the installation folder, the folder a removal is given, Setup.ini.
+namespace Text {
+inline constexpr TextDef ReservedFolderName{2100,
+    L"The path contains a name that Windows reserves for a device (%s), please input again."};
+inline constexpr TextDef FolderNameEndsInDot{2101,
+    L"A folder name in the path ends in a dot or a blank (%s), please input again."};
+inline constexpr TextDef FolderPathTooLong{2102,
+    L"The path is too long, please input again. The installation folder may have at most %s characters."};
+inline constexpr TextDef FileInTheWay{2103, L"%s is a file, not a folder, please input again."};
+inline constexpr TextDef FolderUnreachable{2104,
+    L"%s cannot be reached. Check that the drive or network share is available and try again."};
+inline constexpr TextDef FolderNotWritable{2105,
+    L"Setup cannot create or write files in %s. Check your rights to that folder and try again."};
+inline constexpr TextDef FolderOfAnotherProgram{2106,
+    L"%s is not empty and holds no installation of this product. Setup installs only into an empty folder or into the product's own folder."};
+inline constexpr TextDef NoInstallationInFolder{2107,
+    L"%s holds no installation of this product (install.log or the uninstaller is missing). Nothing was changed."};
+inline constexpr TextDef SetupIniValueRefused{2108,
+    L"Setup.ini: the value %s contains a double quote or a blank, which would change the command line it is passed on. Nothing was changed."};
+inline constexpr TextDef PackageEntryTooLong{2109,
+    L"Setup.ini: the package entry %s is too long for its command line. Nothing was changed."};
+}  // namespace Text
+
 // Fixed English text that does not go through the loader.
 inline constexpr const wchar_t* kNoSetupIniText = L"Error:The lack of configuration file :Setup.ini";
 

@@ -212,11 +212,19 @@ int CPelmInstallerApp::RunRoad() {
     SetupState& state = State();
     const Road road = ChooseRoad(m_commandLine, state.Installed);
     LogEvent(std::wstring(L"road: ") + RoadName(road));
+    // Values that would change a command line's meaning are refused before
+    // any road that runs the packages or the configuration tool.
+    if (road != Road::SilentUninstall) {
+        if (auto problem = FindSetupIniProblem(state, SetupFolder())) {
+            Refuse(SetupIniProblemMessage(*problem), kExitFailure);
+            return kExitFailure;
+        }
+    }
     switch (road) {
     case Road::SilentUninstall: {
         auto target = m_commandLine.find(kKeyTargetDir);
         if (target != m_commandLine.end()) state.TargetDir = TargetDirFromCommandLine(target->second);
-        return UninstallProduct() ? kExitSuccess : kExitFailure;
+        return UninstallProduct(RemovalWait::WhenOutsideTarget) ? kExitSuccess : kExitFailure;
     }
     case Road::SilentInstall:
         if (!RunSilentInstall()) return kExitFailure;

@@ -1,9 +1,12 @@
 #include "app/setup_ini.h"
 
 #include "app/local_text.h"
+#include "engine/install_sequence.h"
 #include "framework/strings.h"
 
 #include <windows.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -17,6 +20,17 @@ std::wstring ReadText(const std::wstring& file, const wchar_t* section, const wc
     GetPrivateProfileStringW(section, key, defaultText, buffer, kValueRoom, file.c_str());
     buffer[kValueRoom - 1] = L'\0';
     return buffer;
+}
+
+// A package list is read whole, however long, so that an entry beyond the
+// usual room is refused by FindSetupIniProblem instead of arriving cut.
+std::wstring ReadWholeText(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    for (DWORD room = 1024; room <= 65536; room *= 4) {
+        std::wstring buffer(room, L'\0');
+        DWORD length = GetPrivateProfileStringW(section, key, L"", buffer.data(), room, file.c_str());
+        if (length < room - 1) return buffer.substr(0, length);
+    }
+    return ReadText(file, section, key, L"");
 }
 
 int ReadInt(const std::wstring& file, const wchar_t* section, const wchar_t* key, int defaultValue) {
@@ -90,7 +104,7 @@ int ReadSetupIniFile(const std::wstring& path, SetupState& state) {
         FeatureRecord& feature = state.Features[static_cast<size_t>(n - 1)];
         feature.Name = ReadText(file, section.c_str(), L"name", L"");
         feature.Description = ReadText(file, section.c_str(), L"description", L"");
-        feature.Package = ReadText(file, section.c_str(), L"package", L"");
+        feature.Package = ReadWholeText(file, section.c_str(), L"package");
         feature.Check = ReadInt(file, section.c_str(), L"check", 0);
         feature.Enable = ReadInt(file, section.c_str(), L"enable", 1);
     }
@@ -98,6 +112,44 @@ int ReadSetupIniFile(const std::wstring& path, SetupState& state) {
     state.Classic = ReadInt(file, L"SETUP", L"CLASSIC", 0);
     state.Num = ReadInt(file, L"SETUP", L"NUM", 1);
     return 1;
+}
+
+namespace {
+
+bool HoldsQuoteOrBlank(const std::wstring& value) {
+    return value.find_first_of(L"\" \t\r\n") != std::wstring::npos;
+}
+
+}  // namespace
+
+std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, const std::wstring& setupFolder) {
+    if (HoldsQuoteOrBlank(state.Version)) {
+        return SetupIniProblem{Text::SetupIniValueRefused, L"VERSION=" + state.Version + L" ([SETUP])"};
+    }
+    if (HoldsQuoteOrBlank(state.Language)) {
+        return SetupIniProblem{Text::SetupIniValueRefused, L"LANGUAGE=" + state.Language + L" ([RES])"};
+    }
+    // "<setup>\files\<entry>" -passive -norestart, and <setup>\Msi\<entry>.
+    const size_t programLineAround = 2 + setupFolder.size() + wcslen(L"\\files\\") + wcslen(L" -passive -norestart");
+    const size_t packagePathAround = setupFolder.size() + wcslen(L"\\Msi\\");
+    for (size_t i = 0; i < state.Features.size(); ++i) {
+        const std::wstring section = L"[sub" + std::to_wstring(i + 1) + L"]";
+        size_t offset = 0;  // where the entry starts in the list as read
+        for (const std::wstring& entry : SplitFeaturePackages(state.Features[i].Package)) {
+            const std::wstring named = L"'" + entry + L"' (" + section + L")";
+            if (entry.find(L'"') != std::wstring::npos) return SetupIniProblem{Text::SetupIniValueRefused, named};
+            const size_t needed = entry.size() + (IsExecutableEntry(entry) ? programLineAround : packagePathAround);
+            if (offset + entry.size() > kSetupIniValueRoom - 1 || needed > kSetupIniValueRoom - 1) {
+                return SetupIniProblem{Text::PackageEntryTooLong, named};
+            }
+            offset += entry.size() + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::wstring SetupIniProblemMessage(const SetupIniProblem& problem) {
+    return FormatText(LoadText(problem.Text).c_str(), problem.Named.c_str());
 }
 
 int ReadSetupIni() { return ReadSetupIniFile(SetupFolder() + L"\\Setup.ini", State()); }

@@ -15,6 +15,8 @@
 #include "engine/runners.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
+#include "removal/uninstall.h"
+#include "wizard/folder_rules.h"
 
 namespace {
 
@@ -83,6 +85,10 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
 
     if (interactive) {
         report.Post(WM_INSTALL_STARTED);
+        // A new installation needs the medium's uninstaller for its rollback
+        // and its removal; without it nothing is installed. (Modify and Repair
+        // run from the installed copy, whose uninstaller is "PUninstall".)
+        if (State().InstallMode == Install && !CheckMediumUninstaller(setup)) return report.Fail(L"PUninstall.exe");
         if (!WindowsInstallerRegistered() && !RunQuietPackage(msi + L"WindowsInstaller-KB893803-v2-x86.exe", page)) {
             return report.Fail(L"WindowsInstaller-KB893803-v2-x86.exe");
         }
@@ -143,7 +149,10 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
         if (!RunConfigurationTool(files + tool, page)) return report.Fail(tool);
     }
 
-    if (interactive) RegisterInstallation();
+    // The silent form registers too: without the Uninstall entry the next
+    // start does not see the product, and without the log records the
+    // uninstaller leaves the entry and the shortcuts behind.
+    RegisterInstallation();
     DeleteFileW((State().TargetDir + L"\\uninst.exe").c_str());
     if (interactive) {
         report.Post(WM_PACKAGE_FINISHED);
@@ -151,8 +160,6 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
     }
     return true;
 }
-
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
 }  // namespace
 
@@ -173,25 +180,6 @@ std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText) 
 }
 
 bool IsExecutableEntry(const std::wstring& entry) { return EndsWith(entry, L".exe"); }
-
-int SilentTargetDirError(const std::wstring& folder) {
-    size_t rest = 0;
-    if (folder.size() > 3 && IsDriveLetter(folder[0]) && folder[1] == L':' && folder[2] == L'\\') {
-        rest = 3;
-    } else if (folder.size() > 2 && folder[0] == L'\\' && folder[1] == L'\\') {
-        // \\server\share: both parts must be there.
-        size_t shareStart = folder.find(L'\\', 2);
-        if (shareStart == std::wstring::npos || shareStart == 2 || shareStart + 1 >= folder.size()) return 2027;
-        rest = 2;
-    } else {
-        return 2027;
-    }
-    for (size_t i = rest; i < folder.size(); ++i) {
-        wchar_t c = folder[i];
-        if (c < 0x20 || wcschr(L"/:*?\"<>|", c)) return 2028;
-    }
-    return 0;
-}
 
 bool WindowsInstallerRegistered() {
     CLSID clsid;
@@ -217,30 +205,45 @@ void RunInstallJob(HWND page) {
     }
 }
 
+bool CheckSilentInstallFolder(std::wstring& folder) {
+    std::wstring resolved, offending;
+    FolderRefusal refusal = CheckInstallFolderText(folder, resolved, offending);
+    if (refusal == FolderRefusal::None) refusal = CheckInstallFolderOnDisk(resolved, offending);
+    if (refusal != FolderRefusal::None) {
+        FrameworkMessageBox(InstallFolderRefusalMessage(refusal, resolved, offending), MB_OK);
+        return false;
+    }
+    folder = resolved;
+    return true;
+}
+
+bool CheckMediumUninstaller(const std::wstring& setupFolder) {
+    const std::wstring uninstaller = setupFolder + L"\\PUninstall.exe";
+    DWORD attributes = GetFileAttributesW(uninstaller.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    FrameworkMessageBox(FormatText(LoadText(Text::FileMissing).c_str(), uninstaller.c_str()), MB_OK);
+    return false;
+}
+
 int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder) {
     try {
         SetupState& state = State();
+        // Everything is checked before the first change: the folder (from the
+        // command line, else Setup.ini's default), then the medium.
         auto target = commandLine.find(L"TARGETDIR");
-        if (target != commandLine.end()) {
-            // Checked before anything changes: a quote in the folder would
-            // also break the configuration tool's command line.
-            std::wstring folder = TargetDirFromCommandLine(target->second);
-            int error = SilentTargetDirError(folder);
-            if (error == 2027) {
-                FrameworkMessageBox(LoadText(Text::PathInputError), MB_OK);
-                return 0;
-            }
-            if (error == 2028) {
-                FrameworkMessageBox(LoadText(Text::InvalidPathCharsWelcome), MB_OK);
-                return 0;
-            }
-            state.TargetDir = folder;
-        }
+        std::wstring folder = target != commandLine.end() ? TargetDirFromCommandLine(target->second) : state.TargetDir;
+        if (!CheckSilentInstallFolder(folder)) return 0;
+        if (!CheckMediumUninstaller(setupFolder)) return 0;
+        state.TargetDir = folder;
         auto num = commandLine.find(L"NUM");
         if (num != commandLine.end()) state.Num = _wtoi(num->second.c_str());
         WriteSetupRecord();
         JobReport report{Form::Silent, nullptr};
-        return RunSequence(report, setupFolder) ? 1 : 0;
+        if (RunSequence(report, setupFolder)) return 1;
+        // As the interactive road does on WM_INSTALL_FAILED, but waiting for
+        // the uninstaller, so that the run ends only once the machine is clean.
+        RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
+        return 0;
     } catch (...) {
         return 0;
     }

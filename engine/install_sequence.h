@@ -11,7 +11,9 @@
 void RunInstallJob(HWND page);
 
 // Silent form, run on the main thread: 1 when every step was done, 0 when it
-// stopped (a refused TARGETDIR included).
+// was refused before any change (folder, medium) or stopped; a run that
+// stopped after the setup record was written is rolled back, and returns once
+// the uninstaller has ended.
 int RunSilentInstall(const CommandLineMap& commandLine);
 
 // The same two forms with the medium's folder given (RunInstallJob and
@@ -28,12 +30,14 @@ std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText);
 // (case-sensitive); every other entry goes to Windows Installer.
 bool IsExecutableEntry(const std::wstring& entry);
 
-// 0 when `folder` (a TARGETDIR value as TargetDirFromCommandLine returns it) is an absolute folder path
-// usable as installation folder; else the id of the text that refuses it:
-// 2027 when it is not an absolute path below a drive or a network share,
-// 2028 when a character / : * ? " < > | (or a control character) follows
-// the drive part.
-int SilentTargetDirError(const std::wstring& folder);
+// The silent installation's complete check of its folder (wizard/folder_rules):
+// true and `folder` resolved when it is accepted, else false after the
+// refusal was shown. Nothing is left on the disk either way.
+bool CheckSilentInstallFolder(std::wstring& folder);
+
+// True when the medium holds the uninstaller that removal and rollback need;
+// else shows "File :'<folder>\PUninstall.exe' does not exist!" and gives false.
+bool CheckMediumUninstaller(const std::wstring& setupFolder);
 
 // The Windows Installer update runs only when its programmatic identifier
 // does not resolve to a class.

@@ -165,9 +165,10 @@ void CPelmFeatureDlg::OnNext() {
         m_folder = state.TargetDir;
         UpdateData(FALSE);
     }
-    FolderRefusal refusal = CheckFeatureFolder(state.TargetDir);
+    std::wstring offending;
+    FolderRefusal refusal = CheckFeatureFolder(state.TargetDir, &offending);
     if (refusal != FolderRefusal::None) {
-        FrameworkMessageBox(LoadText(RefusalText(refusal, FolderPage::Features)), MB_OK);
+        FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Features, state.TargetDir, offending), MB_OK);
         return;
     }
     if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {

@@ -1,10 +1,19 @@
 #include "wizard/folder_rules.h"
 
+#include <windows.h>
 #include <shlwapi.h>
 
+#include <vector>
+
+#include "framework/handles.h"
 #include "framework/strings.h"
 
 namespace {
+std::wstring RootOf(const std::wstring& folder);
+std::vector<std::wstring> SplitComponents(std::wstring_view rest);
+// The component rules without the length budget.
+FolderRefusal CheckComponentNames(const std::wstring& folder, std::wstring& offending);
+
 constexpr std::wstring_view kInvalidPathChars = L"/:*?\"<>|";
 
 bool HasInvalidPathChar(std::wstring_view rest) {
@@ -40,15 +49,31 @@ bool KeepOneTrailingBackslash(std::wstring& text) {
     return true;
 }
 
-FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir) {
+FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir, std::wstring* offending) {
     if (PathIsFileSpecW(targetDir.c_str())) return FolderRefusal::PathInputError;
     if (PathIsRootW(targetDir.c_str())) return FolderRefusal::DriveRoot;
-    return CheckCharacters(targetDir);
+    FolderRefusal refusal = CheckCharacters(targetDir);
+    if (refusal != FolderRefusal::None) return refusal;
+    const std::wstring folder = TrimRight(targetDir, L'\\');
+    const std::wstring root = RootOf(folder);
+    if (!root.empty()) {
+        const std::wstring resolved = ResolveDotComponents(folder);
+        if (resolved == root || resolved == root + L"\\") return FolderRefusal::DriveRoot;
+    }
+    std::wstring component;
+    refusal = CheckFolderComponents(targetDir, component);
+    if (offending) *offending = component;
+    return refusal;
 }
 
-FolderRefusal CheckFeatureFolder(const std::wstring& targetDir) {
+FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* offending) {
     if (PathIsFileSpecW(targetDir.c_str())) return FolderRefusal::PathInputError;
-    return CheckCharacters(targetDir);
+    FolderRefusal refusal = CheckCharacters(targetDir);
+    if (refusal != FolderRefusal::None) return refusal;
+    std::wstring component;
+    refusal = CheckFolderComponents(targetDir, component);
+    if (offending) *offending = component;
+    return refusal;
 }
 
 TextDef RefusalText(FolderRefusal refusal, FolderPage page) {
@@ -56,10 +81,19 @@ TextDef RefusalText(FolderRefusal refusal, FolderPage page) {
     case FolderRefusal::DriveRoot: return Text::DriveRootRefused;
     case FolderRefusal::InvalidChars:
         return page == FolderPage::Welcome ? Text::InvalidPathCharsWelcome : Text::InvalidPathCharsFeature;
-    case FolderRefusal::PathInputError:
-    case FolderRefusal::None: break;
+    default: break;
     }
     return Text::PathInputError;
+}
+
+std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
+                                  const std::wstring& offending) {
+    switch (refusal) {
+    case FolderRefusal::PathInputError:
+    case FolderRefusal::DriveRoot:
+    case FolderRefusal::InvalidChars: return LoadText(RefusalText(refusal, page));
+    default: return InstallFolderRefusalMessage(refusal, folder, offending);
+    }
 }
 
 std::wstring DiskSpaceDrive(const std::wstring& targetDir) {
@@ -70,4 +104,222 @@ std::wstring BrowseResultFolder(const std::wstring& chosen, const std::wstring& 
     std::wstring folder = TrimRight(Trim(chosen), L'\\');
     if (EndsWith(folder, L"2016") || folder == productName) return folder;
     return folder + L"\\" + productName;
+}
+
+namespace {
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// The root of an absolute folder: "X:" (without its backslash) or
+// "\\server\share"; empty when the folder is neither.
+std::wstring RootOf(const std::wstring& folder) {
+    if (folder.size() >= 3 && IsDriveLetter(folder[0]) && folder[1] == L':' && folder[2] == L'\\') {
+        return folder.substr(0, 2);
+    }
+    if (folder.size() > 2 && folder[0] == L'\\' && folder[1] == L'\\' && folder[2] != L'\\') {
+        size_t shareStart = folder.find(L'\\', 2);
+        if (shareStart == std::wstring::npos || shareStart + 1 >= folder.size() || folder[shareStart + 1] == L'\\') {
+            return L"";
+        }
+        size_t shareEnd = folder.find(L'\\', shareStart + 1);
+        return folder.substr(0, shareEnd);
+    }
+    return L"";
+}
+
+std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = rest.size();
+        if (end > start) parts.emplace_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool IsReservedDeviceName(const std::wstring& component) {
+    std::wstring base = ToLower(component.substr(0, component.find(L'.')));
+    while (!base.empty() && base.back() == L' ') base.pop_back();
+    for (const wchar_t* name : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
+        if (base == name) return true;
+    }
+    if (base.size() == 4 && (StartsWith(base, L"com") || StartsWith(base, L"lpt"))) {
+        wchar_t digit = base[3];
+        // The superscript digits count as well.
+        return (digit >= L'1' && digit <= L'9') || digit == L'\x00B9' || digit == L'\x00B2' || digit == L'\x00B3';
+    }
+    return false;
+}
+
+std::wstring ResolveDotComponents(const std::wstring& folder) {
+    std::wstring root = RootOf(folder);
+    if (root.empty()) return folder;
+    std::vector<std::wstring> kept;
+    for (std::wstring& part : SplitComponents(std::wstring_view(folder).substr(root.size()))) {
+        if (part == L".") continue;
+        if (part == L"..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(part));
+    }
+    std::wstring resolved = root;
+    for (const std::wstring& part : kept) resolved += L"\\" + part;
+    if (kept.empty() && root.size() == 2) resolved += L"\\";  // the drive root keeps its backslash
+    return resolved;
+}
+
+FolderRefusal CheckInstallFolderText(const std::wstring& folder, std::wstring& resolved, std::wstring& offending) {
+    resolved = folder;
+    offending.clear();
+    const std::wstring root = RootOf(folder);
+    if (root.empty()) return FolderRefusal::PathInputError;
+    for (size_t i = 2; i < folder.size(); ++i) {
+        wchar_t c = folder[i];
+        if (c < 0x20 || wcschr(L"/:*?\"<>|", c)) return FolderRefusal::InvalidChars;
+    }
+    resolved = ResolveDotComponents(folder);
+    if (resolved == root || resolved == root + L"\\") return FolderRefusal::DriveRoot;
+    // Every component as written, so that a name resolved away by ".." is
+    // still refused: nobody means C:\NUL\..\x.
+    FolderRefusal refusal = CheckComponentNames(folder, offending);
+    if (refusal != FolderRefusal::None) return refusal;
+    return resolved.size() > kMaxInstallFolderLength ? FolderRefusal::TooLong : FolderRefusal::None;
+}
+
+FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& offending) {
+    FolderRefusal refusal = CheckComponentNames(folder, offending);
+    if (refusal != FolderRefusal::None) return refusal;
+    return TrimRight(folder, L'\\').size() > kMaxInstallFolderLength ? FolderRefusal::TooLong : FolderRefusal::None;
+}
+
+namespace {
+
+FolderRefusal CheckComponentNames(const std::wstring& folder, std::wstring& offending) {
+    offending.clear();
+    const size_t skip = folder.size() >= 2 && folder[1] == L':' ? 2 : 0;  // the drive's colon
+    for (const std::wstring& part : SplitComponents(std::wstring_view(folder).substr(skip))) {
+        if (part == L"." || part == L"..") continue;
+        if (IsReservedDeviceName(part)) {
+            offending = part;
+            return FolderRefusal::ReservedName;
+        }
+        if (part.back() == L'.' || part.back() == L' ') {
+            offending = part;
+            return FolderRefusal::TrailingDotOrBlank;
+        }
+    }
+    return FolderRefusal::None;
+}
+
+}  // namespace
+
+FolderRefusal FolderFactsVerdict(const FolderFacts& facts) {
+    if (!facts.RootReachable) return FolderRefusal::Unreachable;
+    if (facts.FileInTheWay) return FolderRefusal::FileInTheWay;
+    if (facts.Exists && !facts.Empty && !facts.HoldsProductFile) return FolderRefusal::ForeignContent;
+    if (!facts.Writable) return FolderRefusal::NotWritable;
+    return FolderRefusal::None;
+}
+
+namespace {
+
+constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
+
+bool IsFolderAttributes(DWORD attributes) {
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderHasEntries(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    unique_hfind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!find) return false;
+    do {
+        std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L"..") return true;
+    } while (FindNextFileW(find.get(), &data));
+    return false;
+}
+
+// Creates the missing folders on the way to `folder` and a probe file in it,
+// then removes the probe and every folder it created, newest first.
+bool ProbeWritable(const std::wstring& folder, const std::wstring& root) {
+    std::vector<std::wstring> created;
+    bool ok = true;
+    std::wstring path = root;
+    for (const std::wstring& part : SplitComponents(std::wstring_view(folder).substr(root.size()))) {
+        path += L"\\" + part;
+        if (IsFolderAttributes(GetFileAttributesW(path.c_str()))) continue;
+        if (!CreateDirectoryW(path.c_str(), nullptr)) {
+            ok = false;
+            break;
+        }
+        created.push_back(path);
+    }
+    if (ok) {
+        const std::wstring probe = folder + L"\\~setup-write-probe.tmp";
+        unique_hfile file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        DWORD written = 0;
+        ok = file && WriteFile(file.get(), "probe", 5, &written, nullptr) && written == 5;
+    }
+    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
+    return ok;
+}
+
+}  // namespace
+
+FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, std::wstring& offending) {
+    offending = folder;
+    const std::wstring root = RootOf(folder);
+    FolderFacts facts;
+    facts.RootReachable = !root.empty() && IsFolderAttributes(GetFileAttributesW((root + L"\\").c_str()));
+    if (facts.RootReachable) {
+        std::wstring path = root;
+        for (const std::wstring& part : SplitComponents(std::wstring_view(folder).substr(root.size()))) {
+            path += L"\\" + part;
+            DWORD attributes = GetFileAttributesW(path.c_str());
+            if (attributes == kNoAttributes) break;
+            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                facts.FileInTheWay = true;
+                offending = path;
+                break;
+            }
+        }
+        facts.Exists = IsFolderAttributes(GetFileAttributesW(folder.c_str()));
+    }
+    if (facts.Exists) {
+        facts.Empty = !FolderHasEntries(folder);
+        for (const wchar_t* name : kProductOwnFiles) {
+            facts.HoldsProductFile |= GetFileAttributesW((folder + L"\\" + name).c_str()) != kNoAttributes;
+        }
+    }
+    // Probe only a folder that would be accepted otherwise, so a refusal changes nothing.
+    if (FolderFactsVerdict(facts) == FolderRefusal::None) facts.Writable = ProbeWritable(folder, root);
+    return FolderFactsVerdict(facts);
+}
+
+std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstring& folder,
+                                         const std::wstring& offending) {
+    const std::wstring& named = offending.empty() ? folder : offending;
+    switch (refusal) {
+    case FolderRefusal::None: return L"";
+    case FolderRefusal::PathInputError: return LoadText(Text::PathInputError);
+    case FolderRefusal::DriveRoot: return LoadText(Text::DriveRootRefused);
+    case FolderRefusal::InvalidChars: return LoadText(Text::InvalidPathCharsWelcome);
+    case FolderRefusal::ReservedName: return FormatText(LoadText(Text::ReservedFolderName).c_str(), named.c_str());
+    case FolderRefusal::TrailingDotOrBlank:
+        return FormatText(LoadText(Text::FolderNameEndsInDot).c_str(), named.c_str());
+    case FolderRefusal::TooLong:
+        return FormatText(LoadText(Text::FolderPathTooLong).c_str(), std::to_wstring(kMaxInstallFolderLength).c_str());
+    case FolderRefusal::FileInTheWay: return FormatText(LoadText(Text::FileInTheWay).c_str(), named.c_str());
+    case FolderRefusal::Unreachable: return FormatText(LoadText(Text::FolderUnreachable).c_str(), folder.c_str());
+    case FolderRefusal::NotWritable: return FormatText(LoadText(Text::FolderNotWritable).c_str(), folder.c_str());
+    case FolderRefusal::ForeignContent: return FormatText(LoadText(Text::FolderOfAnotherProgram).c_str(), folder.c_str());
+    }
+    return LoadText(Text::PathInputError);
 }

@@ -1,6 +1,8 @@
-// The rules by which the Welcome and feature pages accept an installation
-// folder, and the folder a Browse choice turns into. Pure text functions, so
-// every case can be tested without a page.
+// The rules by which an installation folder is accepted: the Welcome and
+// feature pages' text checks, the folder a Browse choice turns into, and the
+// complete check that the silent installation makes of its folder (from the
+// command line or Setup.ini) before anything changes. The decisions are pure
+// functions, tested by tables; only CheckInstallFolderOnDisk asks Windows.
 #pragma once
 #include <string>
 
@@ -11,7 +13,71 @@ enum class FolderRefusal {
     PathInputError, // 2027: bare name, drive letter alone, no usable start
     DriveRoot,      // 2029: a root (Welcome page only)
     InvalidChars,   // 2028: one of / : * ? " < > | after the drive or leading "\\"
+    // The complete check of an installation folder adds:
+    ReservedName,       // 2100: a component that Windows takes for a device (NUL, AUX, CON.txt, COM1...)
+    TrailingDotOrBlank, // 2101: a component ending in "." or " " (Windows drops them silently)
+    TooLong,            // 2102: longer than kMaxInstallFolderLength
+    FileInTheWay,       // 2103: the folder, or a folder on the way to it, is a file
+    Unreachable,        // 2104: the drive or \\server\share does not answer
+    NotWritable,        // 2105: the folder cannot be created or written
+    ForeignContent,     // 2106: not empty, and holds nothing of this product
 };
+
+// The longest installation folder accepted. A file path may have 259
+// characters (MAX_PATH without its terminator); the installation needs room
+// below its folder for the longest path it writes there. The setup's own
+// longest is a command line in a 260-unit buffer, "\pelm.exe" -UnRegserver
+// -nologo (32 characters after the folder); the sample packages' longest file
+// is "\MigrationData\migration_settings.txt" (37). 64 characters are kept for
+// that, which leaves room for a product package's deeper tree: 259 - 64 = 195.
+inline constexpr size_t kRoomBelowInstallFolder = 64;
+inline constexpr size_t kMaxInstallFolderLength = 259 - kRoomBelowInstallFolder;
+
+// The files only this product places in its folder: a non-empty folder that
+// holds one of them is this product's own and may be installed over.
+inline constexpr const wchar_t* kProductOwnFiles[] = {L"install.log", L"pelm.exe", L"PUninstall"};
+
+// The text checks of an installation folder, complete: an absolute folder
+// below a drive ("C:\...") or a share ("\\server\share\..."), no invalid or
+// control characters, no reserved device name and no trailing dot or blank in
+// any component, "." and ".." resolved before the root test (C:\Data\.. is the
+// root), and within kMaxInstallFolderLength. `resolved` receives the folder
+// with "." and ".." resolved and doubled backslashes collapsed (the folder to
+// install into); `offending` the component or text a message should name.
+FolderRefusal CheckInstallFolderText(const std::wstring& folder, std::wstring& resolved, std::wstring& offending);
+
+// "." and ".." resolved textually, as Windows resolves them: ".." never climbs
+// above the drive or the share. Empty components (doubled backslashes) go.
+// Expects an absolute folder ("X:\..." or "\\server\share..."); no trailing backslash.
+std::wstring ResolveDotComponents(const std::wstring& folder);
+
+// True when a path component names a device: CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, CONIN$, CONOUT$, in any case, also with an extension or trailing
+// blanks before it ("nul.txt", "CON .log").
+bool IsReservedDeviceName(const std::wstring& component);
+
+// What the disk says about a folder that passed the text checks.
+struct FolderFacts {
+    bool RootReachable = true;   // the drive root or \\server\share\ exists
+    bool FileInTheWay = false;   // the folder or one on the way to it is a file
+    bool Exists = false;
+    bool Empty = true;
+    bool HoldsProductFile = false;  // one of kProductOwnFiles
+    bool Writable = true;        // missing folders and a probe file could be created
+};
+FolderRefusal FolderFactsVerdict(const FolderFacts& facts);
+
+// Asks Windows for the facts of `folder` (resolved, as CheckInstallFolderText
+// gives it) and returns their verdict. To learn whether the folder can be
+// written it creates the missing folders and a probe file, then removes all
+// of them again, so nothing is left whatever the answer. `offending` receives
+// the path a message should name (the file in the way).
+FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, std::wstring& offending);
+
+// The message of a refusal of the complete check, `offending` (or the folder)
+// put into the texts that name it.
+std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstring& folder,
+                                         const std::wstring& offending);
 
 // Welcome step 2: collapses doubled backslashes until none is left. The
 // leading "\\" of a network path survives, so \\server\share\folder stays a
@@ -23,13 +89,25 @@ std::wstring CollapseDoubledBackslashes(std::wstring text);
 bool KeepOneTrailingBackslash(std::wstring& text);
 
 // The character checks common to both pages (steps "bare name" and
-// "colon/backslash index"); the Welcome page also refuses a root first.
-FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir);
-FolderRefusal CheckFeatureFolder(const std::wstring& targetDir);
+// "colon/backslash index"); the Welcome page also refuses a root first, also
+// one reached through "..". Both then apply the component rules of the
+// complete check (CheckFolderComponents); `offending` receives the component
+// a message names.
+FolderRefusal CheckWelcomeFolder(const std::wstring& targetDir, std::wstring* offending = nullptr);
+FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* offending = nullptr);
+
+// Reserved device names and trailing dots or blanks in any component, and the
+// length budget (trailing backslashes not counted).
+FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& offending);
 
 // The message text of a refusal; 2028 has a different English default on each page.
 enum class FolderPage { Welcome, Features };
 TextDef RefusalText(FolderRefusal refusal, FolderPage page);
+
+// The message a page shows for a refusal: RefusalText's text, with the
+// folder or the offending component put into those texts that name one.
+std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
+                                  const std::wstring& offending);
 
 // The drive part handed to the disk-space check: the text before the first "\".
 std::wstring DiskSpaceDrive(const std::wstring& targetDir);

@@ -75,9 +75,10 @@ void CPelmWelcomeDlg::OnNext() {
         m_folder = state.TargetDir;
         UpdateData(FALSE);
     }
-    FolderRefusal refusal = CheckWelcomeFolder(state.TargetDir);
+    std::wstring offending;
+    FolderRefusal refusal = CheckWelcomeFolder(state.TargetDir, &offending);
     if (refusal != FolderRefusal::None) {
-        FrameworkMessageBox(LoadText(RefusalText(refusal, FolderPage::Welcome)), MB_OK);
+        FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Welcome, state.TargetDir, offending), MB_OK);
         return;
     }
     if (!IsFolderEmpty(state.TargetDir)) {

@@ -7,6 +7,9 @@
 // and a final message. It never restarts the machine ("/norestart" is the
 // only way it works) and never waits on another program without a limit.
 //
+// While it runs it holds the setup's single-instance mutex (text 2022 of the
+// library beside it), so no setup can start beside it.
+//
 // Exit codes: 0 everything removed; 1 something could not be removed (named
 // in the final message); 2 no install.log beside the uninstaller, nothing done.
 #include "framework/handles.h"
@@ -24,11 +27,28 @@ constexpr int kRemoved = 0;
 constexpr int kLeftovers = 1;
 constexpr int kNoLog = 2;
 constexpr UINT kProductNameText = 2015;
+constexpr UINT kSetupMutexText = 2022;
+constexpr DWORD kMutexWaitMs = 30000;
 
 std::wstring ProductName(HMODULE resources) {
     wchar_t text[260] = {};
     if (resources && LoadStringW(resources, kProductNameText, text, 260) > 0) return text;
     return L"Pelmora 2016";
+}
+
+// The setup's single-instance mutex (text 2022). Held while the uninstaller
+// works, so that a setup started meanwhile (a reinstall right after the
+// removal) is refused with "another instance" instead of installing files that
+// this run then deletes. The setup gives up ownership before it starts us and
+// keeps its handle until we own the mutex (or, when it waits for us, until we
+// end); the wait here is bounded in case some other program holds it.
+unique_handle TakeSetupMutex(HMODULE resources) {
+    wchar_t text[260] = {};
+    std::wstring name = L"Pelmora2016";
+    if (resources && LoadStringW(resources, kSetupMutexText, text, 260) > 0) name = text;
+    unique_handle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
+    if (mutex) WaitForSingleObject(mutex.get(), kMutexWaitMs);
+    return mutex;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,6 +150,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     unique_hmodule resources(LoadLibraryExW((folder + L"\\IntallerRes.dll").c_str(), nullptr,
                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     const std::wstring product = ProductName(resources.get());
+    const unique_handle setupMutex = TakeSetupMutex(resources.get());
 
     std::string log;
     if (!standin::ReadWholeFile(folder + L"\\" + standin::kInstallLogName, log)) {

@@ -181,7 +181,7 @@ TEST_F(SetupIniTest, FeatureCountIsBounded) {
     EXPECT_EQ(BoundedFeatureCount(1000), 999);
 }
 
-TEST_F(SetupIniTest, LongValuesAreCutTo259Characters) {
+TEST_F(SetupIniTest, LongValuesAreCutTo259CharactersButPackageListsAreReadWhole) {
     std::wstring longName(400, L'n');
     std::wstring longPath = L"D:\\" + std::wstring(300, L'p');
     ASSERT_EQ(Read(L"[SETUP]\r\nCOMPANYNAME=" + std::wstring(300, L'c') + L"\r\n[x64]\r\nSETUP_DEST=" + longPath +
@@ -190,7 +190,57 @@ TEST_F(SetupIniTest, LongValuesAreCutTo259Characters) {
     EXPECT_EQ(m_state.CompanyName, std::wstring(259, L'c'));
     EXPECT_EQ(m_state.TargetDir, longPath.substr(0, 259));
     EXPECT_EQ(m_state.Features[0].Name, std::wstring(259, L'n'));
-    EXPECT_EQ(m_state.Features[0].Package, std::wstring(259, L'n'));
+    // A cut package entry would run some other file; the whole list is kept
+    // so that the check below refuses it by name.
+    EXPECT_EQ(m_state.Features[0].Package, longName);
+    std::optional<SetupIniProblem> problem = FindSetupIniProblem(m_state, L"C:\\m");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->Text.Id, 2109);
+    EXPECT_EQ(problem->Named, L"'" + longName + L"' ([sub1])");
+}
+
+TEST(SetupIniProblems, ValuesThatWouldChangeACommandLineAreFound) {
+    struct Case {
+        const char* Name;
+        const wchar_t* Version;
+        const wchar_t* Language;
+        std::vector<std::wstring> Packages;
+        int TextId;  // 0: no problem
+        const wchar_t* Named;
+    };
+    const std::wstring medium = L"D:\\medium";
+    // "<medium>\files\<entry>" -passive -norestart must fit 259 characters.
+    const std::wstring fitting(259 - 2 - medium.size() - 7 - 20 - 4, L'e');
+    const Case cases[] = {
+        {"sample medium", L"16.0", L"en_us", {L"pelm_express.exe", L"pelm_samples.msi", L"pelm_migrate.exe;pelm_migrate.msi"}, 0, nullptr},
+        {"quote in VERSION", L"16.0\"", L"en_us", {}, 2108, L"VERSION=16.0\" ([SETUP])"},
+        {"blank in VERSION", L"16.0 -x", L"en_us", {}, 2108, L"VERSION=16.0 -x ([SETUP])"},
+        {"quote in LANGUAGE", L"16.0", L"en\"us", {}, 2108, L"LANGUAGE=en\"us ([RES])"},
+        {"tab in LANGUAGE", L"16.0", L"en\tus", {}, 2108, L"LANGUAGE=en\tus ([RES])"},
+        {"quote in a package entry", L"16.0", L"en_us", {L"a.exe", L"b.exe;c\" -x.exe"}, 2108, L"'c\" -x.exe' ([sub2])"},
+        {"exe entry that just fits", L"16.0", L"en_us", {fitting + L".exe"}, 0, nullptr},
+        {"exe entry one too long", L"16.0", L"en_us", {L"e" + fitting + L".exe"}, 2109, nullptr},
+        {"msi entry beyond the read room", L"16.0", L"en_us", {std::wstring(200, L'a') + L".msi;" + std::wstring(60, L'b') + L".msi"}, 2109, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetupState state;
+        state.Version = c.Version;
+        state.Language = c.Language;
+        for (const std::wstring& package : c.Packages) {
+            FeatureRecord feature;
+            feature.Package = package;
+            state.Features.push_back(feature);
+        }
+        std::optional<SetupIniProblem> problem = FindSetupIniProblem(state, medium);
+        EXPECT_EQ(problem ? problem->Text.Id : 0, c.TextId) << c.Name;
+        if (problem && c.Named) {
+            EXPECT_EQ(problem->Named, c.Named) << c.Name;
+        }
+    }
+    SetupIniProblem problem{Text::SetupIniValueRefused, L"VERSION=16\" ([SETUP])"};
+    EXPECT_EQ(SetupIniProblemMessage(problem),
+              L"Setup.ini: the value VERSION=16\" ([SETUP]) contains a double quote or a blank, which would change the "
+              L"command line it is passed on. Nothing was changed.");
 }
 
 TEST_F(SetupIniTest, NonAsciiTextIsKept) {

@@ -1,7 +1,6 @@
 // The real Setup.exe on the laid-out sample medium: a silent installation
-// leaves the product that the stand-ins make, and the silent removal (with
-// the uninstaller that it starts and leaves running) takes all of it away
-// again. This is what scripts/demo shows, as a test.
+// leaves the product that the stand-ins make, and the silent removal (which
+// waits for the uninstaller it starts) takes all of it away again. This is what scripts/demo shows, as a test.
 #include "tests/e2e/medium_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,18 +50,16 @@ TEST(MediumRoundTrip, SilentInstallationAndSilentRemovalLeaveNothingOfTheProduct
     EXPECT_TRUE(Installed(standin::kCompanionProductCode));
     EXPECT_TRUE(Installed(standin::kMigrationProductCode));
 
+    // The removal waits for the uninstaller it starts, so the uninstaller's
+    // final box belongs to the run (a program it started).
+    options.Descendants = true;
     driver::RunResult remove = driver::RunAnswering(setup + L" Uninstall=1 TARGETDIR=\"" + target + L"\"", options);
     ASSERT_TRUE(remove.Exited);
     EXPECT_EQ(remove.ExitCode, 0u);
-    EXPECT_TRUE(remove.Boxes.empty());
-    // The companion package went with Setup.exe's own removal step.
+    ASSERT_EQ(remove.Boxes.size(), 1u);
+    EXPECT_EQ(remove.Boxes[0].Text, L"Pelmora2016 has been removed from this computer.");
     EXPECT_FALSE(Installed(standin::kCompanionProductCode));
-
-    LeftRunning uninstaller = AnswerUntilEnded(L"PUninstall.exe", 120000, 20000);
-    ASSERT_TRUE(uninstaller.Seen);
-    ASSERT_TRUE(uninstaller.Ended);
-    ASSERT_EQ(uninstaller.Boxes.size(), 1u);
-    EXPECT_EQ(uninstaller.Boxes[0].Text, L"Pelmora2016 has been removed from this computer.");
+    EXPECT_TRUE(ProcessesNamed(L"PUninstall.exe").empty());
 
     EXPECT_FALSE(standin::FolderExists(target));
     EXPECT_FALSE(standin::FolderExists(root / L"Orvanti"));

@@ -70,24 +70,31 @@ TEST_F(RemovalMedium, UnregistersAndStartsTheUninstallerFromATemporaryFolderOfIt
     EXPECT_TRUE(FileExists(folder + L"\\IntallerRes.dll"));
 }
 
-TEST_F(RemovalMedium, WithoutInstallLogNoUninstallerStartsAndTheRunFails) {
-    DeleteFileW((m_target / L"install.log").c_str());
-    driver::RunResult run = RunSetup();
-    ASSERT_TRUE(run.Exited);
-    EXPECT_EQ(run.ExitCode, 1603u);
-    Sleep(1000);
-    auto runs = ReadRuns(m_log, 1);
-    ASSERT_EQ(runs.size(), 1u);  // only the unregistration
-    EXPECT_NE(runs[0].first.find(L"-UnRegserver"), std::wstring::npos);
+// A folder without the log or the uninstaller copy is no installation of
+// this product (a mistyped TARGETDIR): nothing at all is run.
+TEST_F(RemovalMedium, WithoutInstallLogOrUninstallerNothingRunsAndTheRunFails) {
+    for (const wchar_t* missing : {L"install.log", L"PUninstall"}) {
+        SCOPED_TRACE(NarrowUtf8(missing));
+        std::wstring saved = m_logFolder / L"saved";
+        ASSERT_TRUE(MoveFileW((m_target / missing).c_str(), saved.c_str()));
+        driver::RunResult run = RunSetup();
+        ASSERT_TRUE(MoveFileW(saved.c_str(), (m_target / missing).c_str()));
+        ASSERT_TRUE(run.Exited);
+        EXPECT_EQ(run.ExitCode, 1603u);
+        ASSERT_EQ(run.Boxes.size(), 1u);
+        EXPECT_EQ(run.Boxes[0].Text, m_target.Path() + L" holds no installation of this product (install.log or the "
+                                                         L"uninstaller is missing). Nothing was changed.");
+        Sleep(500);
+        EXPECT_TRUE(ReadFileBytes(m_log).empty());
+    }
 }
 
-TEST_F(RemovalMedium, WithoutTheUninstallerCopyTheRunFails) {
-    DeleteFileW((m_target / L"PUninstall").c_str());
+TEST_F(RemovalMedium, WaitsForTheUninstallerAndExitsWithItsOutcome) {
     driver::RunResult run = RunSetup();
     ASSERT_TRUE(run.Exited);
-    EXPECT_EQ(run.ExitCode, 1603u);
-    Sleep(1000);
-    EXPECT_EQ(ReadRuns(m_log, 1).size(), 1u);
+    EXPECT_EQ(run.ExitCode, 0u);
+    // Both runs are recorded by the time the setup has ended.
+    EXPECT_EQ(ReadRuns(m_log, 0).size(), 2u);
 }
 
 }  // namespace

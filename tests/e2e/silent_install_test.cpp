@@ -2,6 +2,7 @@
 // recorder programs laid out in the test: the command lines the programs got,
 // the exit code, the boxes, and the files left in the target folder.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include "framework/strings.h"
 #include "tests/driver/driver.h"
@@ -17,6 +18,19 @@ protected:
     ScratchFolder m_targetParent{L"silent"};
     std::wstring m_target = m_targetParent / L"Pelmora 2016";
     std::wstring m_log = m_targetParent / L"recorder.log";
+
+    void TearDown() override {
+        // What the registration writes outside the scratch folders.
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE,
+                        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_en_silent",
+                        KEY_WOW64_32KEY, 0);
+        wchar_t folder[MAX_PATH] = {};
+        SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
+        DeleteFileW((std::wstring(folder) + L"\\Pelmora2016.lnk").c_str());
+        SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, folder);
+        RemoveTree(std::wstring(folder) + L"\\Orvanti\\Pelmora2016");
+        RemoveDirectoryW((std::wstring(folder) + L"\\Orvanti").c_str());
+    }
 
     void SetUp() override {
         CopyFileW((BinDir() + L"\\Setup.exe").c_str(), (m_medium.Folder() + L"\\Setup.exe").c_str(), FALSE);
@@ -94,7 +108,9 @@ TEST_F(SilentMedium, InstallsIntoTheBareTargetFolderRunningEveryProgramWithItsCo
     }
     EXPECT_FALSE(FileExists(m_target + L"\\PUninstall.exe"));
     EXPECT_FALSE(FileExists(m_target + L"\\uninst.exe"));
-    EXPECT_FALSE(FileExists(m_target + L"\\install.log"));  // the silent form registers nothing
+    // Registered as the interactive job registers: the uninstaller's records.
+    std::string log = ReadFileBytes(m_target + L"\\install.log");
+    EXPECT_NE(log.find("\"UninstallString\"=\"" + NarrowAnsi(m_target) + "\\setup.exe\""), std::string::npos) << log;
 }
 
 TEST_F(SilentMedium, Num7SkipsTheProductsOwnRegistration) {

@@ -153,6 +153,10 @@ TEST_P(StartupBitness, RefusesOrRuns) {
     UninstallEntryFixture entry(L"Pelmora2016", ToLower(language));
     ScratchFolder installed(L"installed");
     ASSERT_TRUE(PlaceStubProgram(installed / L"pelm.exe"));
+    // An installation as removal recognises it (log and uninstaller); without
+    // the resource library it stops after the unregistration.
+    ASSERT_TRUE(WriteFileBytes(installed / L"install.log", ""));
+    ASSERT_TRUE(PlaceStubProgram(installed / L"PUninstall"));
     if (c.InstalledPlatform) {
         ASSERT_TRUE(entry.SetString(L"Platfrom", c.InstalledPlatform));
         ASSERT_TRUE(entry.SetString(L"InstallLocation", installed.Path()));

@@ -43,6 +43,11 @@ protected:
         ASSERT_TRUE(m_medium.WriteIni("[RES]\r\nLANGUAGE=e2e_roads\r\n"));
         ASSERT_TRUE(CreateDirectoryW(m_target.c_str(), nullptr));
         ASSERT_TRUE(PlaceStubProgram(m_target + L"\\pelm.exe"));
+        // An installation as removal recognises it (log and uninstaller), and
+        // the uninstaller a silent installation's rollback needs on the medium.
+        ASSERT_TRUE(WriteFileBytes(m_target + L"\\install.log", ""));
+        ASSERT_TRUE(PlaceStubProgram(m_target + L"\\PUninstall"));
+        ASSERT_TRUE(PlaceStubProgram(m_medium.Folder() + L"\\PUninstall.exe"));
     }
     void TearDown() override { DeleteSetupRecord(); }
 
@@ -50,7 +55,7 @@ protected:
 
     void ExpectSilentRemovalOf(const driver::RunResult& run) {
         ASSERT_TRUE(run.Exited);
-        // The target holds no uninstaller, so removal cannot complete.
+        // The target holds no resource library, so removal cannot complete.
         EXPECT_EQ(run.ExitCode, kExitFailure);
         EXPECT_NE(PelmCalls().find("\\Pel Mora\\pelm.exe\" -UnRegserver -nologo"), std::string::npos) << PelmCalls();
         EXPECT_EQ(SetupRecordPath(), L"<none>");
@@ -99,6 +104,8 @@ TEST_F(StartupRoads, NonAsciiTargetFolder) {
     m_target = m_targetParent / L"\x8f6f\x4ef6 \x0421\x043e\x0444\x0442";
     ASSERT_TRUE(CreateDirectoryW(m_target.c_str(), nullptr));
     ASSERT_TRUE(PlaceStubProgram(m_target + L"\\pelm.exe"));
+    ASSERT_TRUE(WriteFileBytes(m_target + L"\\install.log", ""));
+    ASSERT_TRUE(PlaceStubProgram(m_target + L"\\PUninstall"));
     driver::RunResult run = m_medium.Run(L"Uninstall=1 TARGETDIR=\"" + m_target + L"\\\"");
     ASSERT_TRUE(run.Exited);
     EXPECT_EQ(run.ExitCode, kExitFailure);

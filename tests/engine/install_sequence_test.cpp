@@ -242,6 +242,20 @@ TEST_F(InstallSequenceTest, AMissingFirstPrerequisiteGivesStartedPackageStartedF
     EXPECT_TRUE(Runs().empty());
 }
 
+TEST_F(InstallSequenceTest, ANewInstallationFromAMediumWithoutItsUninstallerInstallsNothing) {
+    DeleteFileW((m_medium.Folder() + L"\\PUninstall.exe").c_str());
+    std::vector<UINT> notices = RunJob();
+    EXPECT_EQ(NoticeNames(notices), L"INSTALL_STARTED INSTALL_FAILED");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"File :'<M>\\PUninstall.exe' does not exist!",
+                                                     L"PUninstall.exe,Failed to install,Please reinstall!"}));
+    EXPECT_TRUE(Runs().empty());
+    // Modify and Repair run from the installed copy, which has no PUninstall.exe.
+    m_boxes.Clear();
+    m_page.Clear();
+    State().InstallMode = Repair;
+    EXPECT_EQ(RunJob().back(), WM_INSTALL_FINISHED);
+}
+
 TEST_F(InstallSequenceTest, AFailingMsxml6DoesNotStopTheInteractiveJob) {
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
     std::vector<UINT> notices = RunJob();
@@ -328,11 +342,15 @@ TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRun
     }
     EXPECT_FALSE(FileExists(m_target / L"PUninstall.exe"));
     EXPECT_FALSE(FileExists(m_target / L"uninst.exe"));
-    // The medium's selections stay as they were, and nothing is registered.
+    // The medium's selections stay as they were; the product is registered
+    // as the interactive job registers it, with the records the uninstaller reads.
     EXPECT_EQ(ReadFileBytes(m_target / L"Setup.ini"), ReadFileBytes(m_medium.Folder() + L"\\Setup.ini"));
     unique_hkey key;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
+    std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
     // The setup record names the folder before the packages run.
     unique_hkey record;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
@@ -406,7 +424,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedTargetCase{"DriveRelative", L"C:P", L"Path input error"},
                       RefusedTargetCase{"QuoteInside", L"\"C:\\a\"b\"", L"Invalid characters in path name."},
                       RefusedTargetCase{"Star", L"C:\\a*b", L"Invalid characters in path name."},
-                      RefusedTargetCase{"SecondColon", L"C:\\a:b", L"Invalid characters in path name."}),
+                      RefusedTargetCase{"SecondColon", L"C:\\a:b", L"Invalid characters in path name."},
+                      RefusedTargetCase{"DotsToTheRoot", L"C:\\ProgramData\\..", L"The software is not installed on the disk root"},
+                      RefusedTargetCase{"DeviceName", L"C:\\CON\\x", L"The path contains a name that Windows reserves"},
+                      RefusedTargetCase{"TrailingDot", L"C:\\Pelmora.", L"A folder name in the path ends in a dot"},
+                      RefusedTargetCase{"Unreachable", L"\\\\nosuchserver\\share\\P", L"\\\\nosuchserver\\share\\P cannot be reached"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Pure rules ------------------------------------------------------------------------
@@ -427,20 +449,6 @@ TEST(FeaturePackagesTest, SplitsFromTheLeftAsTheWalkConsumesIt) {
 TEST(SilentTargetDirTest, OuterQuotesThenTrailingBackslashesGo) {
     EXPECT_EQ(TargetDirFromCommandLine(L"\"\"C:\\P Q\\\\\"\""), L"C:\\P Q");
     EXPECT_EQ(TargetDirFromCommandLine(L"C:\\P\\"), L"C:\\P");
-}
-
-TEST(SilentTargetDirTest, AcceptsFoldersBelowADriveOrShareOnly) {
-    struct Case {
-        const wchar_t* Folder;
-        int Error;
-    };
-    for (const Case& c : {Case{L"C:\\Program Files (x86)\\Orvanti", 0}, Case{L"d:\\x", 0},
-                          Case{L"\\\\server\\share\\P", 0}, Case{L"\\\\server\\share", 0}, Case{L"C:", 2027},
-                          Case{L"", 2027}, Case{L"\\P", 2027}, Case{L"\\\\server", 2027}, Case{L"1:\\x", 2027},
-                          Case{L"C:\\a/b", 2028}, Case{L"C:\\a?", 2028}, Case{L"C:\\<a>", 2028},
-                          Case{L"C:\\a|b", 2028}, Case{L"C:\\a\tb", 2028}, Case{L"\\\\s\\sh\\a\"b", 2028}}) {
-        EXPECT_EQ(SilentTargetDirError(c.Folder), c.Error) << c.Folder;
-    }
 }
 
 }  // namespace

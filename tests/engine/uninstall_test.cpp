@@ -2,6 +2,7 @@
 // line, and what stops them. The uninstaller is the recorder fixture.
 #include <gtest/gtest.h>
 
+#include "framework/strings.h"
 #include "removal/uninstall.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -86,25 +87,78 @@ TEST_F(UninstallTest, EachRemovalGetsAFolderOfItsOwn) {
 struct MissingCase {
     const char* Name;
     const wchar_t* File;
+    bool Unregisters;      // false: nothing is changed before the refusal
+    const wchar_t* Box;    // start of the one box shown, or nullptr for none
 };
 
 class UninstallMissingTest : public UninstallTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(UninstallMissingTest, GivesZeroAfterTheUnregistrationAndStartsNoUninstaller) {
+TEST_P(UninstallMissingTest, StartsNoUninstallerAndLeavesNoFolderInTheTemporaryFolder) {
     DeleteFileW((m_target / GetParam().File).c_str());
-    EXPECT_EQ(UninstallProduct(), 0);
+    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
     Sleep(1000);  // an uninstaller wrongly started would have recorded by now
     std::vector<std::wstring> runs = m_log.CommandLines();
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], L"\"" + m_target.Path() + L"\\pelm.exe\" -UnRegserver -nologo");
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    if (GetParam().Unregisters) {
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0], L"\"" + m_target.Path() + L"\\pelm.exe\" -UnRegserver -nologo");
+    } else {
+        EXPECT_TRUE(runs.empty());
+    }
+    EXPECT_TRUE(SubFolders(m_temp.Path()).empty());
+    std::vector<SeenBox> boxes = m_boxes.Boxes();
+    if (GetParam().Box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text.rfind(m_target.Path() + GetParam().Box, 0), 0u);
+    } else {
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Removal, UninstallMissingTest,
-                         ::testing::Values(MissingCase{"InstallLog", L"install.log"},
-                                           MissingCase{"Uninstaller", L"PUninstall"},
-                                           MissingCase{"ResourceLibrary", L"IntallerRes.dll"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+// A folder without the installation's log or uninstaller is no installation
+// of this product (a mistyped TARGETDIR): its registration is left alone.
+INSTANTIATE_TEST_SUITE_P(
+    Removal, UninstallMissingTest,
+    ::testing::Values(MissingCase{"InstallLog", L"install.log", false, L" holds no installation of this product"},
+                      MissingCase{"Uninstaller", L"PUninstall", false, L" holds no installation of this product"},
+                      MissingCase{"ResourceLibrary", L"IntallerRes.dll", true, nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(UninstallTest, AnEmptyOrForeignFolderChangesNothing) {
+    ScratchFolder foreign{L"foreign"};
+    FixtureMedium::Place(L"recorder.exe", foreign / L"pelm.exe");  // a program of the same name, no log
+    for (const std::wstring& folder : {std::wstring(), foreign.Path(), foreign / L"missing"}) {
+        State().TargetDir = folder;
+        EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0) << NarrowUtf8(folder);
+    }
+    Sleep(500);
+    EXPECT_TRUE(m_log.CommandLines().empty());
+    EXPECT_EQ(m_boxes.Boxes().size(), 3u);
+}
+
+TEST_F(UninstallTest, WaitingFromOutsideTheFolderReturnsOnlyOnceTheUninstallerHasEnded) {
+    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 1);
+    // No waiting here: the uninstaller's run is recorded before the call returned.
+    std::vector<RecordedRun> runs = m_log.Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[1].CommandLine.find(L"PUninstall.exe\" /norestart"), std::wstring::npos);
+}
+
+TEST(RemovalWaitRulesTest, OnlyTheCopyInsideTheTargetFolderCannotWait) {
+    struct Case {
+        const wchar_t* Setup;
+        const wchar_t* Target;
+        bool Inside;
+    };
+    for (const Case& c : {Case{L"C:\\P\\Pelmora2016", L"C:\\P\\Pelmora2016", true},
+                          Case{L"c:\\p\\pelmora2016", L"C:\\P\\Pelmora2016\\", true},
+                          Case{L"D:\\medium", L"C:\\P\\Pelmora2016", false},
+                          Case{L"C:\\P\\Pelmora2016\\sub", L"C:\\P\\Pelmora2016", false},
+                          Case{L"C:\\P", L"C:\\P\\Pelmora2016", false}}) {
+        EXPECT_EQ(RunsFromTarget(c.Setup, c.Target), c.Inside) << NarrowUtf8(c.Setup);
+    }
+    EXPECT_EQ(UninstallerOutcome(0), 1);
+    for (DWORD code : {1u, 2u, 1603u, 3010u}) EXPECT_EQ(UninstallerOutcome(code), 0) << code;
+}
 
 TEST_F(UninstallTest, AMissingProductProgramIsNoFailure) {
     DeleteFileW((m_target / L"pelm.exe").c_str());
@@ -141,6 +195,16 @@ TEST_F(RollBackTest, StartsTheMediumsUninstallerQuietlyOnACopyOfTheLog) {
     EXPECT_EQ(runs[0].CommandLine, L"\"" + m_medium.Path() + L"\\PUninstall.exe\" /quiet /norestart");
     EXPECT_EQ(runs[0].Folder, m_medium.Path());
     EXPECT_EQ(ReadFileBytes(m_medium / L"install.log"), ReadFileBytes(m_target / L"install.log"));
+}
+
+TEST_F(RollBackTest, WaitingGivesTheUninstallersOutcomeAndRemovesTheLogCopy) {
+    for (int code : {0, 1}) {
+        SCOPED_TRACE(code);
+        FixtureMedium::SetExitCode(m_medium / L"PUninstall.exe", code);
+        EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path(), RollBackWait::UntilDone), code == 0 ? 1 : 0);
+        EXPECT_FALSE(FileExists(m_medium / L"install.log"));
+    }
+    EXPECT_EQ(m_log.Runs().size(), 2u);
 }
 
 TEST_F(RollBackTest, ALogThatCannotBeCopiedStartsNothing) {

@@ -22,6 +22,9 @@ const TextDef kLibraryTexts[] = {
     Text::ConverterShortcut, Text::AnotherInstance, Text::MutexName, Text::Installed32On64Medium,
     Text::Medium64OnSystem32, Text::FolderNotEmpty, Text::PathInputError, Text::InvalidPathCharsWelcome,
     Text::DriveRootRefused, Text::BrowseTitle, Text::InstallFailed,
+    Text::ReservedFolderName, Text::FolderNameEndsInDot, Text::FolderPathTooLong, Text::FileInTheWay,
+    Text::FolderUnreachable, Text::FolderNotWritable, Text::FolderOfAnotherProgram, Text::NoInstallationInFolder,
+    Text::SetupIniValueRefused, Text::PackageEntryTooLong,
 };
 
 std::wstring LibraryString(HMODULE module, int id) {

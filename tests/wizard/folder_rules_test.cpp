@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include "framework/strings.h"
+#include "tests/common/test_paths.h"
+
 namespace {
 
 // Runs the Welcome page's text steps 2 and 3 and then its checks.
@@ -72,6 +77,39 @@ TEST(FeatureFolderRules, AcceptDriveRootsAndKeepDoubledBackslashes) {
     }
 }
 
+// The pages keep their own rules and add those of the complete check that
+// concern the text: devices, trailing dots or blanks, the length budget, and
+// (Welcome page) a root reached through "..".
+TEST(PageFolderRules, AddTheComponentRulesOfTheCompleteCheck) {
+    struct Case {
+        const wchar_t* Folder;
+        FolderRefusal Welcome;
+        FolderRefusal Feature;
+        const wchar_t* Offending;
+    };
+    const std::wstring tooLong = L"C:\\" + std::wstring(kMaxInstallFolderLength, L'x') + L"\\";
+    const Case cases[] = {
+        {L"C:\\ProgramData\\..", FolderRefusal::DriveRoot, FolderRefusal::None, L""},
+        {L"C:\\ProgramData\\..\\", FolderRefusal::DriveRoot, FolderRefusal::None, L""},
+        {L"C:\\CON\\x", FolderRefusal::ReservedName, FolderRefusal::ReservedName, L"CON"},
+        {L"\\Apps\\nul.txt", FolderRefusal::ReservedName, FolderRefusal::ReservedName, L"nul.txt"},
+        {L"C:\\Apps.\\Pelmora\\", FolderRefusal::TrailingDotOrBlank, FolderRefusal::TrailingDotOrBlank, L"Apps."},
+        {L"D:\\Pelmora \\", FolderRefusal::TrailingDotOrBlank, FolderRefusal::TrailingDotOrBlank, L"Pelmora "},
+        {tooLong.c_str(), FolderRefusal::TooLong, FolderRefusal::TooLong, L""},
+        {L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016\\", FolderRefusal::None, FolderRefusal::None, L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring offending;
+        EXPECT_EQ(CheckWelcomeFolder(c.Folder, &offending), c.Welcome) << NarrowUtf8(c.Folder);
+        EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
+        EXPECT_EQ(CheckFeatureFolder(c.Folder, &offending), c.Feature) << NarrowUtf8(c.Folder);
+    }
+    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::ReservedName, FolderPage::Welcome, L"C:\\CON\\x", L"CON"),
+              L"The path contains a name that Windows reserves for a device (CON), please input again.");
+    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::InvalidChars, FolderPage::Features, L"C:\\a?", L""),
+              Text::InvalidPathCharsFeature.DefaultText);
+}
+
 TEST(FolderRefusalTexts, EachPageHasItsOwnDefaultFor2028) {
     TextDef welcome = RefusalText(FolderRefusal::InvalidChars, FolderPage::Welcome);
     TextDef feature = RefusalText(FolderRefusal::InvalidChars, FolderPage::Features);
@@ -111,6 +149,165 @@ TEST(BrowseResultFolder, AppendsTheProductNameUnlessTheFolderAlreadyNamesIt) {
     // The product name is compared exactly, case included.
     EXPECT_EQ(BrowseResultFolder(L"Apps", L"Apps"), L"Apps");
     EXPECT_EQ(BrowseResultFolder(L"apps", L"Apps"), L"apps\\Apps");
+}
+
+// --- The complete check of an installation folder ---------------------------
+
+TEST(InstallFolderText, RefusesWhatWouldInstallSomewhereElseOrNowhere) {
+    struct Case {
+        const wchar_t* Folder;
+        FolderRefusal Refusal;
+        const wchar_t* Resolved;   // checked when the folder passes
+        const wchar_t* Offending;  // checked when not null
+    };
+    const std::wstring longest = L"C:\\" + std::wstring(kMaxInstallFolderLength - 3, L'a');
+    const Case cases[] = {
+        {L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016", FolderRefusal::None,
+         L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016", nullptr},
+        {L"\\\\server\\share\\Pelmora", FolderRefusal::None, L"\\\\server\\share\\Pelmora", nullptr},
+        // ".." and "." are resolved before the root test.
+        {L"C:\\ProgramData\\..", FolderRefusal::DriveRoot, nullptr, nullptr},
+        {L"C:\\a\\..\\..\\..", FolderRefusal::DriveRoot, nullptr, nullptr},
+        {L"C:\\.", FolderRefusal::DriveRoot, nullptr, nullptr},
+        {L"\\\\server\\share\\P\\..", FolderRefusal::DriveRoot, nullptr, nullptr},
+        {L"\\\\server\\share", FolderRefusal::DriveRoot, nullptr, nullptr},
+        {L"C:\\Apps\\.\\Old\\..\\Pelmora", FolderRefusal::None, L"C:\\Apps\\Pelmora", nullptr},
+        {L"C:\\Apps\\\\Pelmora", FolderRefusal::None, L"C:\\Apps\\Pelmora", nullptr},
+        // Not an absolute folder below a drive or a share.
+        {L"", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"Pelmora", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"C:Pelmora", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"\\Pelmora", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"\\\\server", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"1:\\x", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"C:\\a\"b", FolderRefusal::InvalidChars, nullptr, nullptr},
+        {L"C:\\a\tb", FolderRefusal::InvalidChars, nullptr, nullptr},
+        {L"C:\\a:b", FolderRefusal::InvalidChars, nullptr, nullptr},
+        {L"\\\\s\\sh\\a|b", FolderRefusal::InvalidChars, nullptr, nullptr},
+        // Devices, in any component, any case, with an extension.
+        {L"NUL", FolderRefusal::PathInputError, nullptr, nullptr},
+        {L"C:\\NUL", FolderRefusal::ReservedName, nullptr, L"NUL"},
+        {L"C:\\CON\\x", FolderRefusal::ReservedName, nullptr, L"CON"},
+        {L"C:\\Apps\\aux.txt", FolderRefusal::ReservedName, nullptr, L"aux.txt"},
+        {L"D:\\x\\Com1\\y", FolderRefusal::ReservedName, nullptr, L"Com1"},
+        {L"C:\\NUL\\..\\Pelmora", FolderRefusal::ReservedName, nullptr, L"NUL"},
+        {L"\\\\server\\PRN\\x", FolderRefusal::ReservedName, nullptr, L"PRN"},
+        {L"C:\\Console\\Com10\\nullable", FolderRefusal::None, L"C:\\Console\\Com10\\nullable", nullptr},
+        // Trailing dots and blanks, which Windows would silently drop.
+        {L"C:\\Pelmora.", FolderRefusal::TrailingDotOrBlank, nullptr, L"Pelmora."},
+        {L"C:\\Apps \\Pelmora", FolderRefusal::TrailingDotOrBlank, nullptr, L"Apps "},
+        {L"C:\\Apps\\...", FolderRefusal::TrailingDotOrBlank, nullptr, L"..."},
+        // The length budget.
+        {longest.c_str(), FolderRefusal::None, longest.c_str(), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::wstring resolved, offending;
+        EXPECT_EQ(CheckInstallFolderText(c.Folder, resolved, offending), c.Refusal) << NarrowUtf8(c.Folder);
+        if (c.Resolved) {
+            EXPECT_EQ(resolved, c.Resolved) << NarrowUtf8(c.Folder);
+        }
+        if (c.Offending) {
+            EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
+        }
+    }
+    std::wstring resolved, offending;
+    EXPECT_EQ(CheckInstallFolderText(longest + L"b", resolved, offending), FolderRefusal::TooLong);
+    // The budget counts the resolved folder, not the text as given.
+    EXPECT_EQ(CheckInstallFolderText(longest + L"\\..\\" + std::wstring(kMaxInstallFolderLength - 3, L'b'), resolved,
+                                     offending),
+              FolderRefusal::None);
+}
+
+TEST(InstallFolderText, ReservedDeviceNames) {
+    for (const wchar_t* name : {L"CON", L"con", L"PRN", L"AUX", L"NUL", L"nul.txt", L"CON .log", L"COM1", L"com9",
+                                L"LPT1", L"lpt9.x", L"CONIN$", L"conout$", L"COM\x00B9"}) {
+        EXPECT_TRUE(IsReservedDeviceName(name)) << NarrowUtf8(name);
+    }
+    for (const wchar_t* name : {L"CONS", L"Console", L"COM0", L"COM10", L"LPT", L"nul_", L"xNUL", L"A.NUL", L""}) {
+        EXPECT_FALSE(IsReservedDeviceName(name)) << NarrowUtf8(name);
+    }
+}
+
+TEST(InstallFolderFacts, TheVerdictOfWhatTheDiskSays) {
+    struct Case {
+        const char* Name;
+        FolderFacts Facts;
+        FolderRefusal Refusal;
+    };
+    auto facts = [](bool reachable, bool fileInWay, bool exists, bool empty, bool productFile, bool writable) {
+        FolderFacts f;
+        f.RootReachable = reachable;
+        f.FileInTheWay = fileInWay;
+        f.Exists = exists;
+        f.Empty = empty;
+        f.HoldsProductFile = productFile;
+        f.Writable = writable;
+        return f;
+    };
+    const Case cases[] = {
+        {"new folder", facts(true, false, false, true, false, true), FolderRefusal::None},
+        {"existing empty folder", facts(true, false, true, true, false, true), FolderRefusal::None},
+        {"the product's own folder", facts(true, false, true, false, true, true), FolderRefusal::None},
+        {"somebody else's folder", facts(true, false, true, false, false, true), FolderRefusal::ForeignContent},
+        {"share that does not answer", facts(false, false, false, true, false, false), FolderRefusal::Unreachable},
+        {"file in the way", facts(true, true, false, true, false, true), FolderRefusal::FileInTheWay},
+        {"read-only place", facts(true, false, false, true, false, false), FolderRefusal::NotWritable},
+        {"read-only own folder", facts(true, false, true, false, true, false), FolderRefusal::NotWritable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderFactsVerdict(c.Facts), c.Refusal) << c.Name;
+}
+
+// The thin part against the real disk: what it finds, and that it leaves
+// nothing behind whatever it finds.
+TEST(InstallFolderOnDisk, AsksTheDiskAndLeavesNothingBehind) {
+    ScratchFolder root{L"ondisk"};
+    WriteFileBytes(root / L"afile", "x");
+    CreateDirectoryW((root / L"own").c_str(), nullptr);
+    WriteFileBytes(root / L"own\\install.log", "");
+    WriteFileBytes(root / L"own\\other.txt", "x");
+    CreateDirectoryW((root / L"foreign").c_str(), nullptr);
+    WriteFileBytes(root / L"foreign\\readme.txt", "somebody else's");
+    CreateDirectoryW((root / L"empty").c_str(), nullptr);
+    struct Case {
+        std::wstring Folder;
+        FolderRefusal Refusal;
+        std::wstring Offending;
+    };
+    const Case cases[] = {
+        {root / L"new\\deeper\\Pelmora", FolderRefusal::None, {}},
+        {root / L"empty", FolderRefusal::None, {}},
+        {root / L"own", FolderRefusal::None, {}},
+        {root / L"foreign", FolderRefusal::ForeignContent, {}},
+        {root / L"afile", FolderRefusal::FileInTheWay, root / L"afile"},
+        {root / L"afile\\Pelmora", FolderRefusal::FileInTheWay, root / L"afile"},
+        {L"\\\\nosuchserver\\noshare\\Pelmora", FolderRefusal::Unreachable, {}},
+    };
+    for (const Case& c : cases) {
+        std::wstring offending;
+        EXPECT_EQ(CheckInstallFolderOnDisk(c.Folder, offending), c.Refusal) << NarrowUtf8(c.Folder);
+        if (!c.Offending.empty()) {
+            EXPECT_EQ(offending, c.Offending);
+        }
+    }
+    // The probe's folders and file are gone again; what was there stays.
+    EXPECT_FALSE(FileExists(root / L"new"));
+    EXPECT_EQ(GetFileAttributesW((root / L"empty\\~setup-write-probe.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(FileExists(root / L"empty"));
+    EXPECT_TRUE(FileExists(root / L"own\\other.txt"));
+}
+
+TEST(InstallFolderMessages, NameWhatIsWrong) {
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::ReservedName, L"C:\\CON\\x", L"CON"),
+              L"The path contains a name that Windows reserves for a device (CON), please input again.");
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::TooLong, L"C:\\x", L""),
+              L"The path is too long, please input again. The installation folder may have at most 195 characters.");
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::FileInTheWay, L"C:\\a\\b", L"C:\\a"),
+              L"C:\\a is a file, not a folder, please input again.");
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::ForeignContent, L"D:\\Tools", L"D:\\Tools"),
+              L"D:\\Tools is not empty and holds no installation of this product. Setup installs only into an empty "
+              L"folder or into the product's own folder.");
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::DriveRoot, L"C:\\", L""),
+              L"The software is not installed on the disk root directory, please input again.");
 }
 
 }  // namespace
