@@ -11,6 +11,7 @@
 #include "engine/install_sequence.h"
 #include "engine/runners.h"
 #include "framework/handles.h"
+#include "framework/strings.h"
 #include "framework/module.h"
 #include "removal/uninstall.h"
 #include "wizard/flows.h"
@@ -87,12 +88,6 @@ const wchar_t* RoadName(Road road) {
     case Road::SilentUninstall: return L"silent removal";
     }
     return L"?";
-}
-
-// Replaces the first "%s" only: the value is data, never a directive.
-std::wstring FillFirst(const std::wstring& format, const std::wstring& value) {
-    size_t at = format.find(L"%s");
-    return at == std::wstring::npos ? format : format.substr(0, at) + value + format.substr(at + 2);
 }
 
 void ReleaseFeatures(SetupState& state) {
@@ -202,8 +197,8 @@ bool CPelmInstallerApp::CanShowPages() {
     const std::wstring path = ResourceLibraryPath();
     switch (CheckResourceLibrary(path, State().ResourceModule)) {
     case LibraryState::Usable: return true;
-    case LibraryState::Missing: Refuse(FillFirst(LoadText(Text::ResourceLibraryMissing), path), kExitFailure); break;
-    case LibraryState::Damaged: Refuse(FillFirst(LoadText(Text::ResourceLibraryDamaged), path), kExitFailure); break;
+    case LibraryState::Missing: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryMissing), {path}), kExitFailure); break;
+    case LibraryState::Damaged: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryDamaged), {path}), kExitFailure); break;
     }
     return false;
 }

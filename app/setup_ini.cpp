@@ -149,7 +149,7 @@ std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, cons
 }
 
 std::wstring SetupIniProblemMessage(const SetupIniProblem& problem) {
-    return FormatText(LoadText(problem.Text).c_str(), problem.Named.c_str());
+    return FillPlaceholders(LoadText(problem.Text), {problem.Named});
 }
 
 int ReadSetupIni() { return ReadSetupIniFile(SetupFolder() + L"\\Setup.ini", State()); }

@@ -221,7 +221,7 @@ bool CheckMediumUninstaller(const std::wstring& setupFolder) {
     const std::wstring uninstaller = setupFolder + L"\\PUninstall.exe";
     DWORD attributes = GetFileAttributesW(uninstaller.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    FrameworkMessageBox(FormatText(LoadText(Text::FileMissing).c_str(), uninstaller.c_str()), MB_OK);
+    FrameworkMessageBox(FillPlaceholders(LoadText(Text::FileMissing), {uninstaller}), MB_OK);
     return false;
 }
 

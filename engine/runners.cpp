@@ -61,30 +61,8 @@ bool FileExists(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Replaces the first "%s" only: a translated text is data, and any other
-// printf directive in it must not read arguments that are not there.
-std::wstring FillFirstPlaceholder(const std::wstring& format, const std::wstring& value) {
-    size_t at = format.find(L"%s");
-    if (at == std::wstring::npos) return format;
-    return format.substr(0, at) + value + format.substr(at + 2);
-}
-
-// Replaces each "%s" in turn with the next value; text inside the values is
-// never read as a placeholder.
-std::wstring FillPlaceholders(const std::wstring& format, std::initializer_list<std::wstring> values) {
-    std::wstring text;
-    size_t from = 0;
-    for (const std::wstring& value : values) {
-        size_t at = format.find(L"%s", from);
-        if (at == std::wstring::npos) break;
-        text += format.substr(from, at - from) + value;
-        from = at + 2;
-    }
-    return text + format.substr(from);
-}
-
 void ShowFileMissing(const std::wstring& path) {
-    FrameworkMessageBox(FillFirstPlaceholder(LoadText(Text::FileMissing), path), MB_OK);
+    FrameworkMessageBox(FillPlaceholders(LoadText(Text::FileMissing), {path}), MB_OK);
 }
 
 // Applies the outcome of a finished program: a restart is remembered, a
@@ -186,7 +164,7 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
     if (commandLine.size() + 1 > bufferUnits) {
         LogEvent(L"not run, the command line does not fit its " + std::to_wstring(bufferUnits) + L" characters: " +
                  commandLine);
-        FrameworkMessageBox(FillFirstPlaceholder(kCommandLineTooLong, commandLine), MB_OK);
+        FrameworkMessageBox(FillPlaceholders(kCommandLineTooLong, {commandLine}), MB_OK);
         return StartResult::TooLong;
     }
     // CreateProcessW may write into the command line, so it gets its own copy.

@@ -113,3 +113,15 @@ std::wstring ModuleFolder(HMODULE module) {
     size_t slash = path.rfind(L'\\');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
+
+std::wstring FillPlaceholders(std::wstring_view text, std::initializer_list<std::wstring_view> values) {
+    std::wstring filled;
+    size_t from = 0;
+    for (std::wstring_view value : values) {
+        size_t at = text.find(L"%s", from);
+        if (at == std::wstring_view::npos) break;
+        filled.append(text.substr(from, at - from)).append(value);
+        from = at + 2;
+    }
+    return filled.append(text.substr(from));
+}

@@ -1,6 +1,7 @@
 // Small string helpers over std::wstring: the few operations the setup needs
 // from a string class (trimming, case, replacing, formatting, code pages).
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -14,7 +15,12 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wst
 bool EndsWith(std::wstring_view text, std::wstring_view suffix);
 bool StartsWith(std::wstring_view text, std::wstring_view prefix);
 
-// printf-style formatting of wide strings ("%s" takes a wide string, as with
+// Replaces each "%s" of `text` in turn with the next value. For texts that are
+// data (the resource library's translations, a value from Setup.ini): nothing
+// in them or in the values is ever read as a printf directive.
+std::wstring FillPlaceholders(std::wstring_view text, std::initializer_list<std::wstring_view> values);
+
+// printf-style formatting of wide strings; the format must be a literal of ours ("%s" takes a wide string, as with
 // the wide printf family of the system runtime).
 std::wstring FormatText(const wchar_t* format, ...);
 

@@ -116,7 +116,7 @@ int UninstallProduct(RemovalWait wait) {
     // A mistyped folder must not cost the real installation its registration:
     // nothing is changed unless the folder holds this product's installation.
     if (target.empty() || !IsFile(target + L"\\install.log") || !IsFile(target + L"\\PUninstall")) {
-        FrameworkMessageBox(FormatText(LoadText(Text::NoInstallationInFolder).c_str(), target.c_str()), MB_OK);
+        FrameworkMessageBox(FillPlaceholders(LoadText(Text::NoInstallationInFolder), {target}), MB_OK);
         return 0;
     }
 

@@ -311,15 +311,15 @@ std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstri
     case FolderRefusal::PathInputError: return LoadText(Text::PathInputError);
     case FolderRefusal::DriveRoot: return LoadText(Text::DriveRootRefused);
     case FolderRefusal::InvalidChars: return LoadText(Text::InvalidPathCharsWelcome);
-    case FolderRefusal::ReservedName: return FormatText(LoadText(Text::ReservedFolderName).c_str(), named.c_str());
+    case FolderRefusal::ReservedName: return FillPlaceholders(LoadText(Text::ReservedFolderName), {named});
     case FolderRefusal::TrailingDotOrBlank:
-        return FormatText(LoadText(Text::FolderNameEndsInDot).c_str(), named.c_str());
+        return FillPlaceholders(LoadText(Text::FolderNameEndsInDot), {named});
     case FolderRefusal::TooLong:
-        return FormatText(LoadText(Text::FolderPathTooLong).c_str(), std::to_wstring(kMaxInstallFolderLength).c_str());
-    case FolderRefusal::FileInTheWay: return FormatText(LoadText(Text::FileInTheWay).c_str(), named.c_str());
-    case FolderRefusal::Unreachable: return FormatText(LoadText(Text::FolderUnreachable).c_str(), folder.c_str());
-    case FolderRefusal::NotWritable: return FormatText(LoadText(Text::FolderNotWritable).c_str(), folder.c_str());
-    case FolderRefusal::ForeignContent: return FormatText(LoadText(Text::FolderOfAnotherProgram).c_str(), folder.c_str());
+        return FillPlaceholders(LoadText(Text::FolderPathTooLong), {std::to_wstring(kMaxInstallFolderLength)});
+    case FolderRefusal::FileInTheWay: return FillPlaceholders(LoadText(Text::FileInTheWay), {named});
+    case FolderRefusal::Unreachable: return FillPlaceholders(LoadText(Text::FolderUnreachable), {folder});
+    case FolderRefusal::NotWritable: return FillPlaceholders(LoadText(Text::FolderNotWritable), {folder});
+    case FolderRefusal::ForeignContent: return FillPlaceholders(LoadText(Text::FolderOfAnotherProgram), {folder});
     }
     return LoadText(Text::PathInputError);
 }

@@ -82,7 +82,7 @@ void CPelmWelcomeDlg::OnNext() {
         return;
     }
     if (!IsFolderEmpty(state.TargetDir)) {
-        std::wstring question = FormatText(LoadText(Text::FolderNotEmpty).c_str(), state.TargetDir.c_str());
+        std::wstring question = FillPlaceholders(LoadText(Text::FolderNotEmpty), {state.TargetDir});
         if (AskQuestion(question) != IDYES) return;
     }
     if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {
