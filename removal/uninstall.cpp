@@ -1,6 +1,9 @@
 #include "removal/uninstall.h"
 
 #include <shellapi.h>
+// RtlGenRandom (advapi32) needs the security header's definitions first.
+#define SECURITY_WIN32
+#include <ntsecapi.h>
 
 #include "app/diagnostic_log.h"
 #include "app/local_text.h"
@@ -99,11 +102,13 @@ int UninstallerOutcome(DWORD exitCode) { return exitCode == 0 ? 1 : 0; }
 std::wstring CreateUniqueFolder(const std::wstring& parent) {
     // The shared temporary folder is writable by other programs of the user;
     // a folder made afresh here holds only what removal puts into it, so no
-    // planted library can sit beside the (elevated) uninstaller.
-    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-    for (DWORD attempt = 0; attempt < 1000; ++attempt) {
+    // planted library can sit beside the (elevated) uninstaller. Its name
+    // comes from the system's random source, so nobody can make it first.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned long long random = 0;
+        if (!RtlGenRandom(&random, sizeof(random))) return L"";
         wchar_t name[32];
-        swprintf(name, 32, L"PUninstall.%08lX", static_cast<unsigned long>(seed + attempt * 7919u));
+        swprintf(name, 32, L"PUninstall.%016llX", random);
         std::wstring folder = parent + name;
         if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return L"";

@@ -229,6 +229,13 @@ TEST(UniqueFolderTest, CreatesAFreshFolderEachTime) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first.rfind(parent.Path() + L"\\", 0), 0u);
     EXPECT_TRUE(FileExists(first));
+    // The name is 64 random bits, never a counter that someone could create first.
+    for (const std::wstring& folder : {first, second}) {
+        std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
+        EXPECT_EQ(name.size(), 27u) << folder;
+        EXPECT_EQ(name.rfind(L"PUninstall.", 0), 0u) << folder;
+        EXPECT_EQ(name.find_first_not_of(L"0123456789ABCDEF", 11), std::wstring::npos) << folder;
+    }
     EXPECT_TRUE(CreateUniqueFolder(parent / L"missing\\").empty());
 }
 
