@@ -8,6 +8,7 @@
 #include "app/startup_checks.h"
 #include "engine/install_sequence.h"
 #include "engine/runners.h"
+#include "framework/common_controls.h"
 #include "framework/handles.h"
 #include "framework/module.h"
 #include "removal/uninstall.h"
@@ -51,10 +52,7 @@ void InitRichEdit2() {
 }
 
 void InitCommonControlClasses() {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    LoadCommonControls(ICC_WIN95_CLASSES);
 }
 
 void ReleaseFeatures(SetupState& state) {
