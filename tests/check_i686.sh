@@ -28,6 +28,13 @@ check_pe32() {
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
 }
 check_pe32 "$bin/Setup.exe" 2
+# Built for size (see CMakeLists.txt): 373 KB when the budget was set.
+budget=$((400 * 1024))
+if [ -f "$bin/Setup.exe" ]; then
+    size=$(stat -c %s "$bin/Setup.exe")
+    say "Setup.exe: $size bytes ($((size / 1024)) KB), budget $budget bytes"
+    [ "$size" -le "$budget" ] || { say "FAIL: Setup.exe is larger than its budget"; fail=1; }
+fi
 check_pe32 "$bin/IntallerRes.dll" ""
 if [ -f "$bin/IntallerRes.dll" ] && i686-w64-mingw32-objdump -p "$bin/IntallerRes.dll" | grep -q 'DLL Name'; then
     say "FAIL: IntallerRes.dll imports code"; fail=1
