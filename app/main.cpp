@@ -12,5 +12,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (auto set = GetProc<SetDirs>(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")) {
         set(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
+    // The theme engine behind the controls loads msimg32 by name on first
+    // drawing; a loader that resolves such delayed imports without the
+    // restriction above (Wine's does) would search beside the setup first.
+    // Loaded here from the system folder, the name is already taken.
+    LoadSystemLibrary(L"msimg32.dll");
     return RunApplication(instance);
 }

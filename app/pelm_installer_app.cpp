@@ -10,6 +10,7 @@
 #include "app/startup_checks.h"
 #include "engine/install_sequence.h"
 #include "engine/runners.h"
+#include "framework/common_controls.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
 #include "framework/module.h"
@@ -54,10 +55,7 @@ void InitRichEdit2() {
 }
 
 void InitCommonControlClasses() {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    LoadCommonControls(ICC_WIN95_CLASSES);
 }
 
 std::wstring AnswerName(int answer) {

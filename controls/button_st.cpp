@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include "framework/common_controls.h"
 #include "framework/handles.h"
 
 CButtonST::CButtonST() {
@@ -39,8 +40,7 @@ void CButtonST::PreSubclassWindow() {
 
 BOOL CButtonST::PreTranslateMessage(MSG* message) {
     if (!m_toolTip.m_hWnd) {
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&controls);
+        LoadCommonControls(ICC_WIN95_CLASSES);
         if (m_toolTip.CreateEx(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, RECT{}, m_hWnd, 0)) {
             // No tool is ever added: the tip stays inactive and only relays.
             m_toolTip.SendMessage(TTM_ACTIVATE, FALSE);
@@ -140,7 +140,7 @@ void CButtonST::OnMouseMove(UINT flags, POINT point) {
 
 void CButtonST::RequestLeaveNotification() {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
-    ::_TrackMouseEvent(&track);
+    ::TrackMouseEvent(&track);
 }
 
 void CButtonST::CancelHover() {
@@ -211,7 +211,6 @@ void CButtonST::DiscardBackgroundSnapshot() {
 
 void CButtonST::SetTransparent() {
     m_transparent = TRUE;
-    m_blendBackground = FALSE;
     DiscardBackgroundSnapshot();
     if (m_hWnd) Invalidate(FALSE);
 }
@@ -333,12 +332,7 @@ void CButtonST::PaintParentBackground(CDC* dc) {
         m_backgroundDC.CreateCompatibleDC(&parentDC);
         m_backgroundBitmap.CreateCompatibleBitmap(parentDC, width, height);
         m_oldBackgroundBitmap = m_backgroundDC.SelectObject(m_backgroundBitmap);
-        if (m_blendBackground) {
-            BLENDFUNCTION blend{AC_SRC_OVER, 0, 200, 0};
-            ::AlphaBlend(m_backgroundDC, 0, 0, width, height, parentDC, window.left, window.top, width, height, blend);
-        } else {
-            m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
-        }
+        m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
     }
     dc->BitBlt(0, 0, width, height, m_backgroundDC, 0, 0, SRCCOPY);
 }

@@ -80,7 +80,6 @@ protected:
     BOOL m_isFlat = TRUE;
     BOOL m_mouseOnButton = FALSE;
     BOOL m_transparent = FALSE;
-    BOOL m_blendBackground = FALSE;
     BOOL m_isPressed = FALSE;
     BOOL m_isFocused = FALSE;
     BOOL m_isDisabled = FALSE;

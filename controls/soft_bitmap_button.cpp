@@ -31,7 +31,7 @@ LRESULT CSoftBitmapButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 void CSoftBitmapButton::RequestLeaveNotification() {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
-    ::_TrackMouseEvent(&track);
+    ::TrackMouseEvent(&track);
 }
 
 HBITMAP CSoftBitmapButton::ChoosePicture(UINT itemState, BOOL hover) const {

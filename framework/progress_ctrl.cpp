@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
+#include "framework/common_controls.h"
+
 BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&controls);
+    LoadCommonControls(ICC_PROGRESS_CLASS);
     return CWnd::Create(PROGRESS_CLASSW, L"", style, rect, parent, id);
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The shipped 32-bit Setup.exe and its resource library, checked as files:
-# PE32 for i386, GUI subsystem, and nothing imported but system DLLs (the setup
-# runs before any runtime is installed).
+# PE32 for i386, GUI subsystem, and nothing imported but KnownDLLs. The setup
+# runs before any runtime is installed, and its imports are resolved before
+# wWinMain restricts the DLL search: a DLL that Windows does not always take
+# from the system folder (comctl32, msimg32, uxtheme, version, ...) would be
+# looked for beside the program first, where anyone can plant one.
 set -u
 bin=${1:?usage: check_i686.sh <build/i686/bin>}
 fail=0
@@ -15,7 +18,8 @@ check_pe32() {
         grep -Eq "^Subsystem[[:space:]]+0*$subsystem[[:space:]]" <<<"$dump" \
             || { say "FAIL: $file subsystem is not $subsystem"; fail=1; }
     fi
-    local allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|shlwapi|version|msvcrt|rpcrt4|uxtheme|ws2_32|crypt32|secur32|bcrypt)\.dll$'
+    # KnownDLLs of every Windows from 7 on.
+    local allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|shlwapi|msvcrt|rpcrt4|ws2_32|imm32|psapi|setupapi|imagehlp|normaliz|nsi|sechost|wldap32|clbcatq|msctf|difxapi)\.dll$'
     while read -r dll; do
         [ -z "$dll" ] && continue
         lower=$(tr 'A-Z' 'a-z' <<<"$dll")
@@ -24,6 +28,13 @@ check_pe32() {
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
 }
 check_pe32 "$bin/Setup.exe" 2
+# Built for size (see CMakeLists.txt): 373 KB when the budget was set.
+budget=$((400 * 1024))
+if [ -f "$bin/Setup.exe" ]; then
+    size=$(stat -c %s "$bin/Setup.exe")
+    say "Setup.exe: $size bytes ($((size / 1024)) KB), budget $budget bytes"
+    [ "$size" -le "$budget" ] || { say "FAIL: Setup.exe is larger than its budget"; fail=1; }
+fi
 check_pe32 "$bin/IntallerRes.dll" ""
 if [ -f "$bin/IntallerRes.dll" ] && i686-w64-mingw32-objdump -p "$bin/IntallerRes.dll" | grep -q 'DLL Name'; then
     say "FAIL: IntallerRes.dll imports code"; fail=1

@@ -300,7 +300,24 @@ void Process::Kill() {
     WaitForSingleObject(m_process, 5000);
 }
 
-std::vector<DWORD> ProcessTree(DWORD rootId) {
+namespace {
+ULONGLONG CreationTime(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!process || !GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// When a process was started; 0 when it cannot be opened (it has ended).
+ULONGLONG CreationTime(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return 0;
+    const ULONGLONG time = CreationTime(process);
+    CloseHandle(process);
+    return time;
+}
+}  // namespace
+
+std::vector<DWORD> ProcessTree(DWORD rootId, HANDLE root) {
     std::vector<DWORD> tree{rootId};
     std::vector<std::pair<DWORD, DWORD>> links;  // child, parent
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -313,10 +330,16 @@ std::vector<DWORD> ProcessTree(DWORD rootId) {
         }
         CloseHandle(snapshot);
     }
+    // A recorded parent id may name a process that has ended and whose id has
+    // gone to a new one (Wine reuses ids at once). Nothing started before the
+    // root belongs to it: that keeps the prefix's services, whose first
+    // process is long gone, out of every tree (and out of reach of a kill).
+    const ULONGLONG rootCreated = root ? CreationTime(root) : CreationTime(rootId);
     for (size_t i = 0; i < tree.size(); ++i) {
         for (const auto& [child, parent] : links) {
             if (parent == tree[i] && child != rootId &&
-                std::find(tree.begin(), tree.end(), child) == tree.end()) {
+                std::find(tree.begin(), tree.end(), child) == tree.end() &&
+                CreationTime(child) >= rootCreated) {
                 tree.push_back(child);
             }
         }
@@ -327,7 +350,7 @@ std::vector<DWORD> ProcessTree(DWORD rootId) {
 std::vector<HWND> Process::Windows(bool descendants) const {
     EnumContext context;
     if (descendants) {
-        for (DWORD id : ProcessTree(m_id)) context.Ids.insert(id);
+        for (DWORD id : ProcessTree(m_id, m_process)) context.Ids.insert(id);
     } else {
         context.Ids.insert(m_id);
     }

@@ -146,8 +146,10 @@ private:
     void Close();
 };
 
-// Ids of the running processes started (directly or not) by `rootId`, root included.
-std::vector<DWORD> ProcessTree(DWORD rootId);
+// Ids of the running processes started (directly or not) by `rootId`, root
+// included. Give the root's handle when it may have ended: processes started
+// before it are never counted as its children, however their parent ids read.
+std::vector<DWORD> ProcessTree(DWORD rootId, HANDLE root = nullptr);
 
 // Visible top-level windows of any process by id (the test's own included).
 std::vector<HWND> WindowsOfProcess(DWORD processId);

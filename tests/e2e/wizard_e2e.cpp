@@ -155,7 +155,7 @@ WizardRun::~WizardRun() { KillAll(); }
 
 void WizardRun::KillAll() {
     if (!m_process.Started()) return;
-    std::vector<DWORD> tree = driver::ProcessTree(m_process.Id());
+    std::vector<DWORD> tree = driver::ProcessTree(m_process.Id(), m_process.Handle());
     for (DWORD id : tree) {
         if (id == m_process.Id()) continue;
         if (HANDLE child = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {

@@ -1,0 +1,14 @@
+#include "framework/common_controls.h"
+
+#include <commctrl.h>
+
+#include "framework/module.h"
+
+bool LoadCommonControls(DWORD classes) {
+    // Stays loaded for the whole process: the classes it registers live in it.
+    static const HMODULE library = LoadSystemLibrary(L"comctl32.dll");
+    auto initialise = GetProc<decltype(&InitCommonControlsEx)>(library, "InitCommonControlsEx");
+    if (!initialise) return false;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), classes};
+    return initialise(&controls) != FALSE;
+}
