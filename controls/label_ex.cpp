@@ -79,7 +79,7 @@ void CLabelEx::Paint(CDC& dc) {
     }
 
     // The text inset is 4 pixels at 96 dpi and grows with the display.
-    const int inset = ScaleToDpi(4, DisplayDpiOf(dc.m_hDC));
+    const int inset = ScaleToDpi(4, DisplayDpi(m_hWnd));
     int x = inset;
     const int height = rect.bottom - rect.top;
     BITMAP leading{};

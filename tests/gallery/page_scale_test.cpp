@@ -108,7 +108,10 @@ void SaveBmp(const Pixels& image, const std::wstring& path) {
     file.bfSize = file.bfOffBits + bytes;
     std::string data(reinterpret_cast<const char*>(&file), sizeof file);
     data.append(reinterpret_cast<const char*>(&info), sizeof info);
-    data.append(reinterpret_cast<const char*>(image.Data.data()), bytes);
+    // Opaque: the screen leaves the unused fourth byte 0, which viewers read as alpha.
+    std::vector<DWORD> opaque(image.Data);
+    for (DWORD& pixel : opaque) pixel |= 0xFF000000u;
+    data.append(reinterpret_cast<const char*>(opaque.data()), bytes);
     WriteFileBytes(path, data);
 }
 
@@ -126,6 +129,14 @@ std::string FontReport(HWND control) {
     HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
     wchar_t face[LF_FACESIZE] = L"";
     GetTextFaceW(dc, LF_FACESIZE, face);
+    // The face asked for may be a substitute's name: the font file's own name.
+    std::wstring actual;
+    if (UINT size = GetOutlineTextMetricsW(dc, 0, nullptr)) {
+        std::vector<BYTE> buffer(size);
+        auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (GetOutlineTextMetricsW(dc, size, outline))
+            actual = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(outline->otmpFullName));
+    }
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SIZE sample{};
@@ -135,7 +146,7 @@ std::string FontReport(HWND control) {
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     std::ostringstream out;
-    out << "face '" << Narrow(face) << "', base units " << (sample.cx / 26 + 1) / 2 << "x" << metrics.tmHeight;
+    out << "face '" << Narrow(face) << "' (" << Narrow(actual) << "), base units " << (sample.cx / 26 + 1) / 2 << "x" << metrics.tmHeight;
     return out.str();
 }
 
@@ -222,6 +233,7 @@ protected:
     void CheckPictures(CGalleryPage& page, const Pixels& shown);
     void CheckTexts(CGalleryPage& page);
     void CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown, const Pixels& background);
+    void CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background);
     void Record(CGalleryPage& page, const Pixels& shown);
 
     HMODULE m_library = nullptr;
@@ -394,6 +406,27 @@ void PageScaleTest::CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown,
     }
 }
 
+void PageScaleTest::CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background) {
+    // The heading draws its text 4 px (at 96 dpi) inside its rectangle: the
+    // first glyph's origin (its first bright column less its left bearing).
+    HWND label = page.GetDlgItem(IDC_LABEL_1032);
+    ASSERT_NE(label, nullptr);
+    const std::wstring text = WindowText(label);
+    ASSERT_FALSE(text.empty());
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, font);
+    ABC widths{};
+    const bool known = GetCharABCWidthsW(dc, text[0], text[0], &widths) != 0;
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    if (!known) return;
+    const RECT rect = ClientRectOf(page.m_hWnd, label);
+    const int first = FirstTextColumn(shown, background, rect, rect.left);
+    ASSERT_GE(first, 0) << "the heading shows no text";
+    EXPECT_NEAR(first - widths.abcA, rect.left + ScaleToDpi(4, m_dpi), 2) << FontReport(label);
+}
+
 void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
     const std::string folder = Env("SETUP_SCREENSHOT_DIR");
     const std::wstring name = page.Variant().Name;
@@ -415,8 +448,14 @@ void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
         if (next && button.Id == GetDlgCtrlID(next)) picture = button.Normal;
     std::ofstream out(Wide(log).c_str(), std::ios::app);
     RECT nextRect = next ? ClientRectOf(page.m_hWnd, next) : RECT{};
-    SIZE pictureSize = picture ? BitmapResourceSize(ResourceModule(), ArtworkBitmapId(picture, NearestArtworkDpi(m_dpi)))
-                               : SIZE{};
+    // The picture the button draws: its set's, or the 96-dpi one scaled to the display.
+    SIZE pictureSize{};
+    if (picture && Common()) {
+        pictureSize = BitmapResourceSize(ResourceModule(), ArtworkBitmapId(picture, m_dpi));
+    } else if (picture) {
+        const SIZE design = BitmapResourceSize(ResourceModule(), picture);
+        pictureSize = {ScaleToDpi(design.cx, m_dpi), ScaleToDpi(design.cy, m_dpi)};
+    }
     out << Env("SETUP_FONT_SETUP") << " " << m_dpi << " " << GetParam().Name << " " << Narrow(name) << " page "
         << shown.Width << "x" << shown.Height << " next " << nextRect.right - nextRect.left << "x"
         << nextRect.bottom - nextRect.top << " picture " << pictureSize.cx << "x" << pictureSize.cy << " "
@@ -446,9 +485,14 @@ void PageScaleTest::CheckPage(CGalleryPage& page) {
         SCOPED_TRACE("texts");
         CheckTexts(page);
     }
-    if (variant.TemplateId == IDD_MAINTENANCE && Common()) {
+    if (!Common() || variant.Extra == GalleryExtra::CopyFiles) return;
+    const Pixels background = ResourcePicture(ArtworkBitmapId(variant.Background, m_dpi));
+    {
+        SCOPED_TRACE("heading inset");
+        CheckLabelInset(page, shown, background);
+    }
+    if (variant.TemplateId == IDD_MAINTENANCE) {
         SCOPED_TRACE("choice captions");
-        const Pixels background = ResourcePicture(ArtworkBitmapId(variant.Background, NearestArtworkDpi(m_dpi)));
         CheckChoiceCaptions(page, shown, background);
     }
 }
