@@ -3,9 +3,6 @@
 #include <cstdlib>
 
 namespace {
-// Windows' MulDiv rounds halves away from zero; so do dialog conversions.
-int RoundedMulDiv(int value, int numerator, int denominator) { return ::MulDiv(value, numerator, denominator); }
-
 HBITMAP LoadDibSection(HMODULE module, UINT id) {
     return static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
@@ -55,11 +52,12 @@ int DisplayDpi(HWND window) {
     return dpi;
 }
 
-int ScaleToDpi(int pixelsAt96, int dpi) { return RoundedMulDiv(pixelsAt96, dpi, kDesignDpi); }
+// ::MulDiv rounds halves away from zero, as the dialog manager converts units.
+int ScaleToDpi(int pixelsAt96, int dpi) { return ::MulDiv(pixelsAt96, dpi, kDesignDpi); }
 
-int PageUnitsToPixels(int units, int dpi) { return RoundedMulDiv(units * 3, dpi, 2 * kDesignDpi); }
+int PageUnitsToPixels(int units, int dpi) { return ::MulDiv(units * 3, dpi, 2 * kDesignDpi); }
 
-int PageFontHeight(int pointSize, int dpi) { return -RoundedMulDiv(pointSize, dpi, 72); }
+int PageFontHeight(int pointSize, int dpi) { return -::MulDiv(pointSize, dpi, 72); }
 
 int NearestArtworkDpi(int dpi) {
     int best = kArtworkDpis[0];

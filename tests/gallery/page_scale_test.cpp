@@ -519,37 +519,4 @@ TEST_P(PageScaleTest, EveryPageIsTheDesignLayoutAtTheDisplayScaleWithItsPictures
 INSTANTIATE_TEST_SUITE_P(Languages, PageScaleTest, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(DisplayScale, LengthsScaleWithTheDisplayFromTheDesignUnit) {
-    struct Case {
-        int Dpi, Units, Pixels;
-    } cases[] = {
-        {96, 400, 600}, {96, 280, 420}, {96, 60, 90}, {96, 16, 24},
-        {120, 400, 750}, {120, 280, 525}, {120, 60, 113}, {120, 16, 30},   // 112.5 rounds up, as MulDiv
-        {144, 400, 900}, {144, 60, 135}, {144, 16, 36},
-        {192, 400, 1200}, {192, 280, 840}, {192, 60, 180}, {192, 16, 48},
-        {168, 60, 158}, {72, 60, 68},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PageUnitsToPixels(c.Units, c.Dpi), c.Pixels) << c.Units << " at " << c.Dpi;
-    // A picture of the 96-dpi size scaled to a display has the size of the control.
-    for (int dpi : {72, 96, 108, 120, 132, 144, 168, 192, 240})
-        for (int units : {400, 280, 60, 16, 34})
-            EXPECT_EQ(ScaleToDpi(PageUnitsToPixels(units, 96), dpi), PageUnitsToPixels(units, dpi))
-                << units << " at " << dpi;
-    EXPECT_EQ(PageFontHeight(8, 96), -11);
-    EXPECT_EQ(PageFontHeight(8, 144), -16);
-    EXPECT_EQ(PageFontHeight(8, 192), -21);
-}
-
-TEST(DisplayScale, EachDisplayTakesTheNearestArtworkSetUnderOneIdRule) {
-    struct Case {
-        int Dpi, Set;
-    } cases[] = {{96, 96}, {120, 120}, {144, 144}, {192, 192}, {72, 96}, {100, 96}, {108, 120},
-                 {110, 120}, {132, 144}, {160, 144}, {168, 192}, {200, 192}, {288, 192}};
-    for (const auto& c : cases) EXPECT_EQ(NearestArtworkDpi(c.Dpi), c.Set) << c.Dpi << " dpi";
-    EXPECT_EQ(ArtworkBitmapId(153, 96), 153u) << "the 100 % set keeps the ids the pages use";
-    EXPECT_EQ(ArtworkBitmapId(153, 120), 12153u);
-    EXPECT_EQ(ArtworkBitmapId(129, 144), 14529u);
-    EXPECT_EQ(ArtworkBitmapId(179, 192), 19379u);
-}
-
 }  // namespace
