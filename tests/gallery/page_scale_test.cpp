@@ -359,8 +359,10 @@ void PageScaleTest::CheckTexts(CGalleryPage& page) {
                              GGI_MARK_NONEXISTING_GLYPHS);
             SelectObject(dc, old);
             ReleaseDC(child, dc);
-            for (size_t i = 0; i < glyphs.size(); ++i)
-                if (text[i] != L'\n' && text[i] != L'\r') EXPECT_NE(glyphs[i], 0xFFFF) << "character " << i;
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                if (text[i] == L'\n' || text[i] == L'\r') continue;
+                EXPECT_NE(glyphs[i], 0xFFFF) << "character " << i;
+            }
         }
         if (className == L"Button") {
             // A choice: icon, the gaps beside it, then the caption.
