@@ -1,6 +1,8 @@
 #include "controls/bitmap_dialog.h"
 
 #include "controls/bmp_palette.h"
+#include "framework/display_scale.h"
+#include "framework/win_app.h"
 
 namespace {
 const wchar_t kTrackbarClass[] = L"msctls_trackbar32";
@@ -14,7 +16,19 @@ CBitmapDialog::~CBitmapDialog() = default;
 
 void CBitmapDialog::SetBackground(UINT bitmapId, BackgroundMode mode) {
     m_backgroundMode = mode;
-    m_background.LoadFromResource(bitmapId);
+    const int dpi = m_hWnd ? DisplayDpi(m_hWnd) : kDesignDpi;
+    if (dpi == kDesignDpi) {
+        m_background.LoadFromResource(bitmapId);
+        return;
+    }
+    // A scaled display takes the picture drawn for its scale, so the stretch
+    // over the page (laid out at the same scale) stays one to one.
+    HBITMAP picture = LoadArtworkBitmap(ResourceModule(), bitmapId, dpi);
+    if (!picture) return;
+    CBitmap bitmap;
+    bitmap.Attach(picture);
+    CClientDC desktop(::GetDesktopWindow());
+    m_background.CreateFromBitmap(&desktop, &bitmap);
 }
 
 BOOL CBitmapDialog::OnEraseBkgnd(CDC* dc) {

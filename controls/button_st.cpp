@@ -1,5 +1,7 @@
 #include "controls/button_st.h"
 
+#include "framework/display_scale.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -342,13 +344,16 @@ void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* capt
     const IconRecord& record = m_icons[index];
     const int itemWidth = item.right - item.left;
     const int itemHeight = item.bottom - item.top;
+    // The gaps beside the icon are pixels at 96 dpi and grow with the display,
+    // as the icon and the page do.
+    const int gap = ScaleToDpi(3, DisplayDpiOf(dc->m_hDC));
     RECT image = item;
 
     switch (m_imageAlign) {
     case AlignVertical:
         image.left += (itemWidth - record.width) / 2;
         if (hasTitle) {
-            image.top = item.top + 3;
+            image.top = item.top + gap;
             caption->top += record.height;
         } else {
             image.top += (itemHeight - record.height) / 2;
@@ -356,9 +361,9 @@ void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* capt
         break;
     case AlignHorizontalRight:
         if (hasTitle) {
-            caption->left = item.left + 3;
-            caption->right -= record.width + 3;
-            image.left = item.right - record.width - 3;
+            caption->left = item.left + gap;
+            caption->right -= record.width + gap;
+            image.left = item.right - record.width - gap;
             image.top += (itemHeight - record.height) / 2;
         } else {
             image.left += (itemWidth - record.width) / 2;
@@ -366,8 +371,8 @@ void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* capt
         break;
     default:
         if (hasTitle) {
-            image.left += 3;
-            caption->left += record.width + 3;
+            image.left += gap;
+            caption->left += record.width + gap;
         } else {
             image.left += (itemWidth - record.width) / 2;
         }
@@ -437,9 +442,10 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
         if (m_isPressed && !m_isCheckBox) ::OffsetRect(&caption, 1, 1);
         const RECT available = caption;
         dc.DrawText(title, &caption, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
-        // The caption starts 20 pixels right of its rectangle (past the icon)
-        // and is centred vertically; it is deliberately not centred horizontally.
-        ::OffsetRect(&caption, 20,
+        // The caption starts 20 pixels (at 96 dpi) right of its rectangle (past
+        // the icon) and is centred vertically; it is deliberately not centred
+        // horizontally.
+        ::OffsetRect(&caption, ScaleToDpi(20, DisplayDpiOf(dc.m_hDC)),
                      ((available.bottom - available.top) - (caption.bottom - caption.top)) / 2);
         if (m_isDisabled) {
             ::OffsetRect(&caption, 1, 1);

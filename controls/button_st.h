@@ -42,6 +42,8 @@ public:
     void SetURL(const std::wstring& url);
 
     BOOL IsHovered() const { return m_mouseOnButton; }
+    // Size of the icon shown while hovered or pressed (record 0); 0 x 0 without one.
+    SIZE IconSize() const { return {m_icons[0].width, m_icons[0].height}; }
     int Check() const { return m_check; }
 
     // A grey copy of `icon` (black stays black), or null on failure.

@@ -1,5 +1,7 @@
 #include "controls/label_ex.h"
 
+#include "framework/display_scale.h"
+
 #include "framework/handles.h"
 
 CLabelEx::CLabelEx() = default;
@@ -76,14 +78,16 @@ void CLabelEx::Paint(CDC& dc) {
         dc.BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, SRCCOPY);
     }
 
-    int x = 4;
+    // The text inset is 4 pixels at 96 dpi and grows with the display.
+    const int inset = ScaleToDpi(4, DisplayDpi(m_hWnd));
+    int x = inset;
     const int height = rect.bottom - rect.top;
     BITMAP leading{};
     if (m_leadingPicture.GetBitmap(&leading) && leading.bmHeight > 0) {
         const int width = static_cast<int>(static_cast<double>(leading.bmWidth) / leading.bmHeight * height);
         ScopedSelect pictureSelected(memory, m_leadingPicture);
         dc.StretchBlt(rect.left, rect.top, width, height, memory, 0, 0, leading.bmWidth, leading.bmHeight, SRCCOPY);
-        x = width + 4;
+        x = width + inset;
     }
 
     TEXTMETRICW metrics{};

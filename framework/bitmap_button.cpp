@@ -1,14 +1,23 @@
 #include "framework/bitmap_button.h"
 
+#include "framework/display_scale.h"
+#include "framework/win_app.h"
+
 BOOL CBitmapButton::LoadBitmaps(UINT normal, UINT selected, UINT focus, UINT disabled) {
     m_bitmap.DeleteObject();
     m_bitmapSel.DeleteObject();
     m_bitmapFocus.DeleteObject();
     m_bitmapDisabled.DeleteObject();
-    if (!m_bitmap.LoadBitmap(normal)) return FALSE;
-    if (selected) m_bitmapSel.LoadBitmap(selected);
-    if (focus) m_bitmapFocus.LoadBitmap(focus);
-    if (disabled) m_bitmapDisabled.LoadBitmap(disabled);
+    // A button on a scaled display takes the pictures drawn for its scale.
+    const int dpi = m_hWnd ? DisplayDpi(m_hWnd) : kDesignDpi;
+    auto load = [dpi](CBitmap& picture, UINT id) {
+        if (dpi == kDesignDpi) return picture.LoadBitmap(id);
+        return picture.Attach(LoadArtworkBitmap(ResourceModule(), id, dpi));
+    };
+    if (!load(m_bitmap, normal)) return FALSE;
+    if (selected) load(m_bitmapSel, selected);
+    if (focus) load(m_bitmapFocus, focus);
+    if (disabled) load(m_bitmapDisabled, disabled);
     return TRUE;
 }
 

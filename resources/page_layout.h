@@ -3,6 +3,9 @@
 // reads these #defines so that the pictures fit the controls drawn over them:
 // picture buttons are exactly as large as their button rectangles, and the
 // backgrounds keep calm areas where labels and controls sit.
+// The pages turn dialog units into pixels themselves, at 1.5 px per unit at
+// 96 dpi times the display scale (400 x 280 units -> 600 x 420 px at 100 %,
+// 1200 x 840 at 200 %), never through the font's base units.
 // Keep every value a plain decimal number (the generator parses them).
 #pragma once
 
@@ -33,8 +36,7 @@
 #define INTRO_Y 68
 
 // Picture buttons of the bottom bar: Back/Options, Next/Install/Finish, Cancel.
-// Heights are multiples of 8 so that they convert to whole pixels for every
-// font height.
+// Even sizes, so that the 100 % pictures are whole pixels (60 x 16 -> 90 x 24).
 #define BUTTON_W 60
 #define BUTTON_H 16
 #define BUTTON_Y 255

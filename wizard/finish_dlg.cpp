@@ -4,6 +4,7 @@
 #include "app/path_checks.h"
 #include "app/setup_state.h"
 #include "engine/runners.h"
+#include "framework/display_scale.h"
 #include "wizard/page_ids.h"
 
 void ApplyWorkspaceChoice() {
@@ -39,7 +40,8 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     } else {
         ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
     }
-    font.lfHeight = -15;
+    // 15 pixels at 96 dpi, growing with the display as the page does.
+    font.lfHeight = -ScaleToDpi(15, Dpi());
     font.lfWeight = FW_BOLD;
     m_choiceFont.CreateFontIndirect(&font);
     m_classicOff.SetFont(m_choiceFont.Handle(), TRUE);

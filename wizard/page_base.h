@@ -16,6 +16,9 @@ public:
     ~CPelmPage() override;
 
     HICON PageIcon() const { return m_pageIcon.get(); }
+    // The display scale the page was laid out for, and its font.
+    int Dpi() const { return m_dpi; }
+    HFONT PageFont() const { return m_pageFont.get(); }
 
 protected:
     // Base initialisation, small icon and background, in that order.
@@ -36,6 +39,18 @@ protected:
     bool m_commonControlColours = true;
 
     unique_hicon m_pageIcon;
+
+private:
+    // Before the page sets itself up: every control and the page itself get
+    // their pixel rectangles from the template's dialog units at 1.5 px per
+    // unit times the display scale, and the page font is made from the
+    // template's face and point size at that scale. So the page does not
+    // depend on the dialog manager's units, which follow whatever font the
+    // machine substitutes for the template's face.
+    void LayOutFromTemplate();
+
+    int m_dpi = 96;
+    unique_hfont m_pageFont;
 };
 
 // White link text and the link cursor: the library's cursor 136 when it has
@@ -44,11 +59,14 @@ void SetUpLinkLabel(CLabelEx& label);
 // White choice text for both states, repainted.
 void SetUpChoiceButton(CButtonST& button);
 // Shows a choice button as chosen (icon 138) or not (137); the feature
-// buttons use 131 and 132.
+// buttons use 131 and 132. The icon is 32 x 32 pixels at 96 dpi, scaled with
+// the button's display.
 void ShowChoice(CButtonST& button, bool chosen);
 void ShowFeatureChoice(CButtonST& button, bool chosen);
 // Icon `id` of the resource library at its natural size (the caller owns it).
 HICON LoadLibraryIcon(int id);
+// Icon `id` of the resource library at `size` x `size` pixels.
+HICON LoadLibraryIcon(int id, int size);
 
 // The requirement page over `page`: titled with the link's text, as large as
 // the page's client area.

@@ -3,16 +3,25 @@
 
 Everything is drawn here with ImageMagick's convert from geometric primitives
 and text in the fonts named by the language's artwork_texts.txt; nothing is
-taken from elsewhere. Sizes come from page_layout.h (dialog units) and the
-language's page_texts.h (the page font's dialog base units), so every button
-picture has exactly the pixel size of its button rectangle.
+taken from elsewhere. Sizes come from page_layout.h (dialog units) at the
+pages' design unit, 1.5 px per dialog unit at 96 dpi, times the display scale:
+so every button picture has exactly the pixel size of its button rectangle and
+every background the size of the page.
 
-    make_artwork.py --layout page_layout.h --page-texts <lang>/page_texts.h
-                    --texts <lang>/artwork_texts.txt --out <folder>
+    make_artwork.py --layout page_layout.h --texts <lang>/artwork_texts.txt
+                    --dpi <96|120|144|192> --out <folder>
+    make_artwork.py --sets-rc artwork.rc --out <file>
 
-Pictures are written as 8-bit palettised BMP files (BMP3), icons as .ico files
-with 32 x 32 and 16 x 16 images with transparency; a stamp file "artwork.stamp"
-is written last.
+A set is drawn natively at its scale: shapes are drawn with their coordinates
+scaled (an MVG "scale" in front of each -draw) and text at the scaled point
+size, never enlarged from a smaller picture. Pictures are written as 8-bit
+palettised BMP files (BMP3), icons (only with --dpi 96; one icon holds every
+size) as .ico files with 16 to 64 pixel images with transparency; a stamp file
+"artwork.stamp" is written last.
+
+--sets-rc writes the resource statements of the 120, 144 and 192 dpi sets
+from the 96-dpi bitmaps of artwork.rc: picture `id` of the set for `dpi` is
+id + 100 * dpi, read from "<dpi>/<file>".
 """
 import argparse
 import os
@@ -24,6 +33,8 @@ import tempfile
 
 # The product's colours: dark slate surfaces around the progress bar's own
 # background (RGB 58, 58, 58) and its bar colour as the accent (RGB 252, 200, 15).
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64)
+
 ACCENT = "#fcc80f"
 ACCENT_LIGHT = "#ffd84d"
 ACCENT_DARK = "#d6a800"
@@ -82,25 +93,41 @@ def convert(*args):
 
 
 def mul_div(value, numerator, denominator):
-    # Windows' MulDiv: rounds halves away from zero, as dialogs convert units.
+    # Windows' MulDiv: rounds halves away from zero, as the pages convert units.
     q, r = divmod(value * numerator, denominator)
     return q + (1 if 2 * r >= denominator else 0)
 
 
+ARTWORK_DPIS = (96, 120, 144, 192)
+
+
 class Layout:
-    def __init__(self, layout_defines, page_defines):
+    """Page layout in pixels at one display scale: 1.5 px per dialog unit at
+    96 dpi, times dpi / 96 (the pages' own conversion, rounding alike)."""
+
+    def __init__(self, layout_defines, dpi):
         self.d = {k: int(v) for k, v in layout_defines.items() if re.fullmatch(r"-?\d+", v)}
-        self.base_x = int(page_defines["PAGE_BASE_X"])
-        self.base_y = int(page_defines["PAGE_BASE_Y"])
+        self.dpi = dpi
+        self.scale = dpi / 96.0
 
     def __getitem__(self, name):
         return self.d[name]
 
     def x(self, dlu):
-        return mul_div(dlu, self.base_x, 4)
+        return mul_div(dlu * 3, self.dpi, 192)
 
     def y(self, dlu):
-        return mul_div(dlu, self.base_y, 8)
+        return self.x(dlu)
+
+    def x96(self, dlu):
+        """Design coordinates: pixels at 96 dpi, which the scaled drawings use."""
+        return dlu * 1.5
+
+    y96 = x96
+
+    def px(self, value):
+        """A length given in pixels at 96 dpi, at this scale."""
+        return mul_div(int(round(value * 96)), self.dpi, 96 * 96)
 
     @property
     def page(self):
@@ -114,6 +141,7 @@ class Layout:
 class Artwork:
     def __init__(self, layout, texts, out, work):
         self.l = layout
+        self.s = layout.scale
         self.t = texts
         self.out = out
         self.work = work
@@ -135,10 +163,23 @@ class Artwork:
     # ---- shared page frame -------------------------------------------------
 
     def text_image(self, name, text, font, size, colour, spacing=0):
+        """Text at `size` points and `spacing` line gap at 96 dpi, set at the scale."""
         path = self.tmp(name)
-        convert("-background", "none", "-font", font, "-pointsize", size, "-fill", colour,
-                "-interline-spacing", spacing, f"label:{text}", path)
+        convert("-background", "none", "-font", font, "-pointsize", size * self.s, "-fill", colour,
+                "-interline-spacing", spacing * self.s, f"label:{text}", path)
         return path
+
+    def scaled(self, args):
+        """-draw arguments given in design coordinates (pixels at 96 dpi),
+        drawn at the scale: shapes, strokes and text are rendered at the
+        final size."""
+        out = []
+        it = iter(args)
+        for a in it:
+            out.append(a)
+            if a == "-draw":
+                out.append(f"scale {self.s:.4f},{self.s:.4f} {next(it)}")
+        return out
 
     def wordmark(self):
         path = self.tmp("wordmark.png")
@@ -148,8 +189,8 @@ class Artwork:
         year = self.text_image("wm_year.png", "2016", self.font_latin, 24, ACCENT)
         setup = self.text_image("wm_setup.png", self.t["header.setup"], self.font, 13, TEXT_DIM)
         # label: trims blanks, so the gaps are transparent spacers.
-        convert("-background", "none", "-gravity", "south", name, "-size", "7x1", "xc:none", year,
-                "-size", "12x1", "xc:none", setup, "+append", path)
+        convert("-background", "none", "-gravity", "south", name, "-size", f"{self.l.px(7)}x1", "xc:none", year,
+                "-size", f"{self.l.px(12)}x1", "xc:none", setup, "+append", path)
         return path
 
     def frame(self, name, decorate=None):
@@ -163,14 +204,14 @@ class Artwork:
         args = ["-size", f"{w}x{h}", f"gradient:{CONTENT_TOP}-{CONTENT_BOTTOM}",
                 "-fill", HEADER, "-draw", f"rectangle 0,0 {w - 1},{hh - 1}",
                 "-fill", HEADER_LINE, "-draw", f"rectangle 0,{hh - 1} {w - 1},{hh - 1}",
-                "-fill", ACCENT, "-draw", f"rectangle 0,{hh - 3} {mx + 96},{hh - 1}",
+                "-fill", ACCENT, "-draw", f"rectangle 0,{hh - self.l.px(3)} {mx + self.l.px(96)},{hh - 1}",
                 "-fill", FOOTER, "-draw", f"rectangle 0,{fy} {w - 1},{h - 1}",
                 "-fill", FOOTER_LINE, "-draw", f"rectangle 0,{fy} {w - 1},{fy}"]
         if decorate:
-            args += decorate
+            args += self.scaled(decorate)
         convert(*args, path)
         mark = self.wordmark()
-        convert(path, mark, "-geometry", f"+{mx}+{(hh - 34) // 2}", "-composite", path)
+        convert(path, mark, "-geometry", f"+{mx}+{(hh - self.l.px(34)) // 2}", "-composite", path)
         return path
 
     # ---- geometric helpers -------------------------------------------------
@@ -189,19 +230,25 @@ class Artwork:
             return ["-fill", fill, "-stroke", stroke, "-strokewidth", width, "-draw", f"polygon {pts}"]
         return poly(top, fill_top) + poly(left, fill_left) + poly(right, fill_right)
 
+    def design_page(self):
+        """The page's size in design coordinates (pixels at 96 dpi)."""
+        return self.l.x96(self.l["PAGE_W"]), self.l.y96(self.l["PAGE_H"])
+
     def content_box(self):
-        """Content area between header and the labels of the copy page."""
-        w, _ = self.l.page
-        return (0, self.l.y(self.l["HEADER_H"]), w, self.l.y(self.l["PROGRESS_LABEL1_Y"]) - 6)
+        """Content area between header and the labels of the copy page, in
+        design coordinates."""
+        w, _ = self.design_page()
+        return (0, self.l.y96(self.l["HEADER_H"]), w, self.l.y96(self.l["PROGRESS_LABEL1_Y"]) - 6)
 
     def put_text(self, base, image, x, y):
-        convert(base, image, "-geometry", f"+{x}+{y}", "-composite", base)
+        """Places a text image at design coordinates."""
+        convert(base, image, "-geometry", f"+{self.l.px(x)}+{self.l.px(y)}", "-composite", base)
 
     # ---- backgrounds -------------------------------------------------------
 
     def page_background(self):
-        w, _ = self.l.page
-        hh = self.l.y(self.l["HEADER_H"])
+        w, _ = self.design_page()
+        hh = self.l.y96(self.l["HEADER_H"])
         # Faint wireframes in the header band: the content area stays calm for
         # the feature rows, explanations and folder controls of the pages.
         deco = self.iso_cube(w - 60, hh // 2 + 2, 18, LINE_SOFT, 1) + \
@@ -211,8 +258,8 @@ class Artwork:
         return path
 
     def license_background(self):
-        w, _ = self.l.page
-        hh = self.l.y(self.l["HEADER_H"])
+        w, _ = self.design_page()
+        hh = self.l.y96(self.l["HEADER_H"])
         # A sheet with a seal in the header, right side.
         x0, y0 = w - 64, 8
         deco = ["-fill", "#2f3336", "-stroke", LINE_SOFT, "-strokewidth", 1,
@@ -224,9 +271,9 @@ class Artwork:
         self.save_bmp(path, "license.bmp")
 
     def welcome_background(self):
-        w, _ = self.l.page
-        hh = self.l.y(self.l["HEADER_H"])
-        cx, cy = w - 110, hh + (self.l.y(self.l["WELCOME_FOLDER_LABEL_Y"]) - hh) // 2 + 20
+        w, _ = self.design_page()
+        hh = self.l.y96(self.l["HEADER_H"])
+        cx, cy = w - 110, hh + (self.l.y96(self.l["WELCOME_FOLDER_LABEL_Y"]) - hh) // 2 + 20
         deco = self.iso_cube(cx, cy, 64, ACCENT, 2, "#4a4538", "#35383b", "#2c2f32")
         deco += self.iso_cube(cx - 100, cy + 40, 26, LINE_SOFT, 1)
         deco += self.iso_cube(cx + 62, cy + 58, 18, LINE_SOFT, 1)
@@ -234,7 +281,7 @@ class Artwork:
                  "-draw", f"line {cx - 150},{cy + 84} {w - 20},{cy + 84}"]
         path = self.frame("welcome.png", deco)
         intro = self.text_image("welcome_intro.png", self.t["welcome.intro"], self.font, 12, TEXT_SOFT, 3)
-        self.put_text(path, intro, self.l.x(self.l["MARGIN_X"]), self.l.y(self.l["WELCOME_INTRO_Y"]))
+        self.put_text(path, intro, self.l.x96(self.l["MARGIN_X"]), self.l.y96(self.l["WELCOME_INTRO_Y"]))
         self.save_bmp(path, "welcome.bmp")
 
     def slide_illustration(self, n, cx, cy):
@@ -319,25 +366,26 @@ class Artwork:
         return d
 
     def slides(self):
-        w, _ = self.l.page
+        w, _ = self.design_page()
         _, y0, _, y1 = self.content_box()
         for n in range(1, 7):
             cx, cy = w - 150, (y0 + y1) // 2 + 4
             path = self.frame(f"slide{n}.png", self.slide_illustration(n, cx, cy))
             title = self.text_image(f"slide{n}_title.png", self.t[f"slide{n}.title"], self.font_bold, 20, TEXT)
             body = self.text_image(f"slide{n}_text.png", self.t[f"slide{n}.text"], self.font, 13, TEXT_SOFT, 4)
-            mx = self.l.x(self.l["MARGIN_X"])
+            mx = self.l.x96(self.l["MARGIN_X"])
             ty = y0 + (y1 - y0) // 2 - 44
             self.put_text(path, title, mx, ty)
             # A short accent rule between title and text.
-            convert(path, "-fill", ACCENT, "-draw", f"rectangle {mx},{ty + 34} {mx + 40},{ty + 36}", path)
+            convert(path, "-fill", ACCENT, *self.scaled(["-draw", f"rectangle {mx},{ty + 34} {mx + 40},{ty + 36}"]),
+                    path)
             self.put_text(path, body, mx, ty + 46)
             self.save_bmp(path, f"slide{n}.bmp")
 
     def finish_background(self, name, ring, word):
-        w, _ = self.l.page
-        hh = self.l.y(self.l["HEADER_H"])
-        fy = self.l.y(self.l["FOOTER_Y"])
+        w, _ = self.design_page()
+        hh = self.l.y96(self.l["HEADER_H"])
+        fy = self.l.y96(self.l["FOOTER_Y"])
         cx, cy = w - 120, hh + (fy - hh) // 2 + 10
         deco = ["-fill", "#2e3134", "-stroke", ring, "-strokewidth", 4,
                 "-draw", f"circle {cx},{cy} {cx + 56},{cy}",
@@ -347,7 +395,7 @@ class Artwork:
         label = self.text_image(f"{name}_word.png", word, self.font, 13, TEXT_DIM)
         lw = int(subprocess.run([CONVERT, label, "-format", "%w", "info:"], check=True,
                                 capture_output=True, text=True).stdout)
-        self.put_text(path, label, cx - lw // 2, cy + 66)
+        convert(path, label, "-geometry", f"+{self.l.px(cx) - lw // 2}+{self.l.px(cy + 66)}", "-composite", path)
         self.save_bmp(path, f"{name}.bmp")
 
     # ---- buttons -----------------------------------------------------------
@@ -369,9 +417,15 @@ class Artwork:
         fill, border, colour, shift = look[state]
         bw, bh = self.l.button
         font = self.font_bold
-        convert(under, "-fill", fill, "-stroke", border, "-strokewidth", 1,
-                "-draw", f"roundrectangle 0.5,0.5 {bw - 1.5},{bh - 1.5} 3,3",
-                "-stroke", "none", "-fill", colour, "-font", font, "-pointsize", 12,
+        # The frame is drawn in the picture's own pixels, one pixel wide per
+        # 96 dpi, so its edges stay crisp at every scale.
+        line = max(1, self.l.px(1))
+        half = line / 2.0
+        radius = 3 * self.s
+        shift = self.l.px(shift)
+        convert(under, "-fill", fill, "-stroke", border, "-strokewidth", line,
+                "-draw", f"roundrectangle {half},{half} {bw - 1 - half},{bh - 1 - half} {radius},{radius}",
+                "-stroke", "none", "-fill", colour, "-font", font, "-pointsize", 12 * self.s,
                 "-gravity", "center", "-annotate", f"+{shift}+{shift}", label, self.tmp(name + ".png"))
         self.save_bmp(self.tmp(name + ".png"), name + ".bmp")
 
@@ -405,7 +459,9 @@ class Artwork:
     def icon(self, name, draw):
         """Draws at 8 times the size and scales down, for smooth edges."""
         images = []
-        for size in (32, 16):
+        # Windows picks the image of the size asked for: 16 and 32 at 96 dpi,
+        # the others for 125, 150 and 200 %.
+        for size in ICON_SIZES:
             big = size * 8
             png = self.tmp(f"{name}_{size}.png")
             convert("-size", f"{big}x{big}", "xc:none", *draw(big, size), "-resize", f"{size}x{size}", png)
@@ -424,7 +480,8 @@ class Artwork:
     @staticmethod
     def check_box(chosen):
         def draw(big, size):
-            box = 20 if size == 32 else 12
+            # The box fills 20/32 of an icon, 12/16 of the smallest ones.
+            box = size * 12 / 16 if size < 32 else size * 20 / 32
             a = (size - box) / 2 * 8
             b = a + box * 8
             args = ["-stroke", ACCENT if chosen else TEXT, "-strokewidth", big * 0.06,
@@ -440,7 +497,7 @@ class Artwork:
     @staticmethod
     def radio(chosen):
         def draw(big, size):
-            r = (10 if size == 32 else 6) * 8
+            r = (size * 6 / 16 if size < 32 else size * 10 / 32) * 8
             c = big / 2.0
             args = ["-stroke", ACCENT if chosen else TEXT, "-strokewidth", big * 0.06,
                     "-fill", "#2a2d30", "-draw", f"circle {c},{c} {c + r},{c}"]
@@ -451,7 +508,7 @@ class Artwork:
 
     # ---- all ---------------------------------------------------------------
 
-    def make_all(self):
+    def make_all(self, icons):
         page = self.page_background()
         self.welcome_background()
         self.license_background()
@@ -459,6 +516,8 @@ class Artwork:
         self.finish_background("finish_install", ACCENT, self.t["finish.install"])
         self.finish_background("finish_maintenance", TEAL, self.t["finish.maintenance"])
         self.buttons(page)
+        if not icons:
+            return
         self.icon("product", self.product_icon)
         self.icon("feature_chosen", self.check_box(True))
         self.icon("feature_not_chosen", self.check_box(False))
@@ -466,19 +525,38 @@ class Artwork:
         self.icon("choice_chosen", self.radio(True))
 
 
+def write_sets_rc(artwork_rc, out):
+    """The resource statements of the scaled sets, from the 96-dpi bitmaps."""
+    lines = ["// Generated by make_artwork.py --sets-rc: the 120, 144 and 192 dpi sets",
+             "// of the pictures; picture id + 100 * dpi, drawn natively at that scale."]
+    with open(artwork_rc, encoding="utf-8") as f:
+        bitmaps = re.findall(r'^\s*(\d+)\s+BITMAP\s+"([^"]+)"', f.read(), re.M)
+    for dpi in ARTWORK_DPIS[1:]:
+        for id_, name in bitmaps:
+            lines.append(f'{int(id_) + 100 * dpi} BITMAP "{dpi}/{name}"')
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--layout", required=True)
-    parser.add_argument("--page-texts", required=True)
-    parser.add_argument("--texts", required=True)
+    parser.add_argument("--layout")
+    parser.add_argument("--texts")
+    parser.add_argument("--dpi", type=int, default=96, choices=ARTWORK_DPIS)
+    parser.add_argument("--sets-rc")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    if args.sets_rc:
+        write_sets_rc(args.sets_rc, args.out)
+        return
+    if not args.layout or not args.texts:
+        parser.error("--layout and --texts are needed to draw a set")
 
-    layout = Layout(read_defines(args.layout), read_defines(args.page_texts))
+    layout = Layout(read_defines(args.layout), args.dpi)
     texts = read_texts(args.texts)
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
-        Artwork(layout, texts, args.out, work).make_all()
+        Artwork(layout, texts, args.out, work).make_all(icons=args.dpi == 96)
     with open(os.path.join(args.out, "artwork.stamp"), "w") as f:
         f.write("generated\n")
 

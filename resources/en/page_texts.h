@@ -1,13 +1,14 @@
 // English texts of the page templates (pages.rc) and their font.
 #pragma once
 
-// The page font and its dialog base units (pixels per 4 horizontal and per
-// 8 vertical dialog units at 96 dpi, as measured under Wine); the artwork
-// generator sizes the button pictures with them.
+// The page font: the face and point size the pages make their font from, at
+// the display's scale (8 points: 11 pixels at 96 dpi). "MS Shell Dlg" is the
+// system's dialog face (Microsoft Sans Serif or Tahoma on Windows); which face
+// a machine substitutes changes the text, never the page's geometry, which
+// comes from the dialog units at 1.5 px per unit times the scale.
 #define PAGE_FONT_SIZE 8
 #define PAGE_FONT_NAME "MS Shell Dlg"
-#define PAGE_BASE_X 6
-#define PAGE_BASE_Y 12
+#define PAGE_FONT_CHARSET 1
 
 #define TXT_WELCOME_CAPTION "Pelmora 2016 Setup - Welcome"
 #define TXT_LICENSE_CAPTION "Pelmora 2016 Setup - License Agreement"

@@ -1,14 +1,16 @@
 // 简体中文: texts of the page templates (pages.rc) and their font.
 #pragma once
 
-// The page font and its dialog base units (pixels per 4 horizontal and per
-// 8 vertical dialog units at 96 dpi, as measured under Wine); the artwork
-// generator sizes the button pictures with them. The font holds the Chinese
-// glyphs itself, so the pages need no font linking.
+// The page font: the face and point size the pages make their font from, at
+// the display's scale (8 points: 11 pixels at 96 dpi). "Microsoft YaHei" is
+// the dialog face of Chinese Windows; the GB2312 character set makes a machine
+// without it pick another Chinese face rather than one without the glyphs.
+// Under Wine the prefix maps the face to WenQuanYi Micro Hei (a FontSubstitutes
+// entry written by scripts/wine-env). The page's geometry never depends on
+// the face: it comes from the dialog units at 1.5 px per unit times the scale.
 #define PAGE_FONT_SIZE 8
-#define PAGE_FONT_NAME "WenQuanYi Micro Hei"
-#define PAGE_BASE_X 6
-#define PAGE_BASE_Y 13
+#define PAGE_FONT_NAME "Microsoft YaHei"
+#define PAGE_FONT_CHARSET 134
 
 #define TXT_WELCOME_CAPTION "Pelmora 2016 安装程序 - 欢迎"
 #define TXT_LICENSE_CAPTION "Pelmora 2016 安装程序 - 许可协议"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/display_scale.h"
 #include "framework/win_app.h"
 #include "tests/gallery/sample_content.h"
 #include "wizard/page_ids.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr UINT_PTR kCloseTimer = 77;
+constexpr UINT_PTR kShownTimer = 78;
 constexpr UINT kShownMessage = WM_APP + 1;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -117,7 +119,7 @@ BOOL CGalleryPage::OnInitDialog() {
         // The finish page's bold choice font.
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(GetDlgItem(1014), WM_GETFONT, 0, 0)), sizeof font, &font);
-        font.lfHeight = -15;
+        font.lfHeight = -ScaleToDpi(15, Dpi());
         font.lfWeight = FW_BOLD;
         m_choiceFont.CreateFontIndirect(&font);
         for (auto& choice : m_choices) choice->SetFont(m_choiceFont.Handle(), TRUE);
@@ -205,6 +207,13 @@ void CGalleryPage::OnTimer(UINT_PTR id) {
         EndDialog(IDCANCEL);
         return;
     }
+    if (id == kShownTimer) {
+        KillTimer(kShownTimer);
+        // Every paint that the showing queued has run by now.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        m_options.OnShown(*this);
+        return;
+    }
     CPelmPage::OnTimer(id);
 }
 
@@ -248,6 +257,7 @@ LRESULT CGalleryPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!m_reported) {
             m_reported = true;
             ReportPlacement();
+            if (m_options.OnShown) SetTimer(kShownTimer, 300);
         }
         return 0;
     }

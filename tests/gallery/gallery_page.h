@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,12 +50,19 @@ struct GalleryOptions {
     int CloseAfterMs = 0;   // 0: stays until closed
     int ProgressStep = 5;   // of 11
     int Slide = 1;          // copy-files page: slideshow picture 1..6
+    // Called once the page has been shown and painted; the page stays open
+    // until it returns (and ends when the callback ends it).
+    std::function<void(class CGalleryPage&)> OnShown;
 };
 
 class CGalleryPage : public CPelmPage {
 public:
     CGalleryPage(const GalleryVariant& variant, const GalleryOptions& options);
     ~CGalleryPage() override;
+
+    const GalleryVariant& Variant() const { return m_variant; }
+    // The choice buttons: the template's and the feature rows' (3001...).
+    const std::vector<std::unique_ptr<CShadeButtonST>>& Choices() const { return m_choices; }
 
 protected:
     BOOL OnInitDialog() override;

@@ -17,12 +17,20 @@ std::vector<int> BitmapIds() {
     return ids;
 }
 
+// Every picture in every set: the 96-dpi ids and id + 100 * dpi for the others.
+std::vector<int> BitmapIdsOfEverySet() {
+    std::vector<int> ids;
+    for (int dpi : {96, 120, 144, 192})
+        for (int id : BitmapIds()) ids.push_back(dpi == 96 ? id : id + 100 * dpi);
+    return ids;
+}
+
 const int kIconIds[] = {128, 131, 132, 137, 138};
 
 class ArtworkTest : public ResourceLibraryTest {};
 
-TEST_P(ArtworkTest, EveryBitmapLoadsAsAPalettisedPicture) {
-    for (int id : BitmapIds()) {
+TEST_P(ArtworkTest, EveryBitmapOfEverySetLoadsAsAPalettisedPicture) {
+    for (int id : BitmapIdsOfEverySet()) {
         SCOPED_TRACE("bitmap " + std::to_string(id));
         HANDLE image = LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
         ASSERT_NE(image, nullptr);
@@ -71,9 +79,10 @@ void ExpectTransparentCornerAndVisibleCentre(HICON icon, int size) {
     ReleaseDC(nullptr, screen);
 }
 
-TEST_P(ArtworkTest, IconsHaveSixteenAndThirtyTwoPixelImagesWithTransparency) {
+TEST_P(ArtworkTest, IconsHaveAnImageForEveryScaleWithTransparency) {
+    // 16 and 32 px at 96 dpi, and the sizes they grow to at 125, 150 and 200 %.
     for (int id : kIconIds) {
-        for (int size : {16, 32}) {
+        for (int size : {16, 20, 24, 32, 40, 48, 64}) {
             SCOPED_TRACE("icon " + std::to_string(id) + " at " + std::to_string(size));
             HICON icon = static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
             ASSERT_NE(icon, nullptr);

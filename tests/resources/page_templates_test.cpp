@@ -86,34 +86,15 @@ const std::vector<PageExpectation>& Pages() {
 }
 
 
-// A page laid out as the system lays it out, never shown.
-class LaidOutPage {
-public:
-    LaidOutPage(HMODULE module, int id) {
-        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));
-        if (!found) return;
-        auto* data = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
-        m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), data, nullptr, &Ignore, 0);
-    }
-    ~LaidOutPage() {
-        if (m_window) DestroyWindow(m_window);
-    }
-    HWND Window() const { return m_window; }
-    SIZE ControlSize(int id) const {
-        RECT rect{};
-        GetWindowRect(GetDlgItem(m_window, id), &rect);
-        return {rect.right - rect.left, rect.bottom - rect.top};
-    }
-    SIZE ClientSize() const {
-        RECT rect{};
-        GetClientRect(m_window, &rect);
-        return {rect.right, rect.bottom};
-    }
+// The pages lay themselves out at 1.5 px per dialog unit times the display
+// scale (wizard/page_base.cpp), whatever font the machine has; these are the
+// pixel sizes each artwork set must match.
+int DesignPixels(int units, int dpi) { return MulDiv(units * 3, dpi, 192); }
 
-private:
-    static INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-    HWND m_window = nullptr;
-};
+const int kArtworkDpis[] = {96, 120, 144, 192};
+
+// Picture `id` of the set for `dpi`: the 96-dpi id, or id + 100 * dpi.
+int SetPictureId(int id, int dpi) { return dpi == 96 ? id : id + 100 * dpi; }
 
 SIZE BitmapSize(HMODULE module, int id) {
     HANDLE image = LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
@@ -248,54 +229,67 @@ TEST_P(PageTemplatesTest, ErrorPageCarriesItsOwnTextBesideTheLabel) {
     EXPECT_TRUE(hasText);
 }
 
-TEST_P(PageTemplatesTest, PictureButtonsHaveExactlyTheSizeOfTheirPictures) {
+TEST_P(PageTemplatesTest, PictureButtonsHaveExactlyTheSizeOfTheirPicturesInEverySet) {
     for (const auto& page : Pages()) {
-        SCOPED_TRACE("template " + std::to_string(page.TemplateId));
-        LaidOutPage laidOut(Module(), page.TemplateId);
-        ASSERT_NE(laidOut.Window(), nullptr) << "the template cannot be laid out";
+        auto dialog = LoadDialogTemplate(Module(), page.TemplateId);
+        ASSERT_TRUE(dialog.has_value());
         for (const auto& button : page.PictureButtons) {
-            SIZE rect = laidOut.ControlSize(button.Id);
-            for (int bitmap : button.Bitmaps) {
-                SIZE picture = BitmapSize(Module(), bitmap);
-                EXPECT_EQ(picture.cx, rect.cx) << "button " << button.Id << " bitmap " << bitmap;
-                EXPECT_EQ(picture.cy, rect.cy) << "button " << button.Id << " bitmap " << bitmap;
+            const auto* item = dialog->Find(button.Id);
+            ASSERT_NE(item, nullptr);
+            for (int dpi : kArtworkDpis) {
+                for (int bitmap : button.Bitmaps) {
+                    SCOPED_TRACE("template " + std::to_string(page.TemplateId) + " button " +
+                                 std::to_string(button.Id) + " bitmap " + std::to_string(bitmap) + " at " +
+                                 std::to_string(dpi) + " dpi");
+                    SIZE picture = BitmapSize(Module(), SetPictureId(bitmap, dpi));
+                    EXPECT_EQ(picture.cx, DesignPixels(item->Width, dpi));
+                    EXPECT_EQ(picture.cy, DesignPixels(item->Height, dpi));
+                }
             }
         }
     }
 }
 
-TEST_P(PageTemplatesTest, BackgroundsMatchThePageSoTheStretchIsOneToOne) {
+TEST_P(PageTemplatesTest, BackgroundsMatchThePageInEverySetSoTheStretchIsOneToOne) {
     for (const auto& page : Pages()) {
-        SCOPED_TRACE("template " + std::to_string(page.TemplateId));
-        LaidOutPage laidOut(Module(), page.TemplateId);
-        ASSERT_NE(laidOut.Window(), nullptr);
-        SIZE client = laidOut.ClientSize();
-        for (int bitmap : page.Backgrounds) {
-            SIZE picture = BitmapSize(Module(), bitmap);
-            EXPECT_EQ(picture.cx, client.cx) << "bitmap " << bitmap;
-            EXPECT_EQ(picture.cy, client.cy) << "bitmap " << bitmap;
+        auto dialog = LoadDialogTemplate(Module(), page.TemplateId);
+        ASSERT_TRUE(dialog.has_value());
+        for (int dpi : kArtworkDpis) {
+            for (int bitmap : page.Backgrounds) {
+                SCOPED_TRACE("template " + std::to_string(page.TemplateId) + " bitmap " + std::to_string(bitmap) +
+                             " at " + std::to_string(dpi) + " dpi");
+                SIZE picture = BitmapSize(Module(), SetPictureId(bitmap, dpi));
+                EXPECT_EQ(picture.cx, DesignPixels(dialog->Width, dpi));
+                EXPECT_EQ(picture.cy, DesignPixels(dialog->Height, dpi));
+            }
         }
     }
 }
 
-TEST_P(PageTemplatesTest, ChoiceButtonsAreTallEnoughForTheirIcons) {
-    HANDLE icon = LoadImageW(Module(), MAKEINTRESOURCEW(138), IMAGE_ICON, 0, 0, 0);
-    ASSERT_NE(icon, nullptr);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &info));
-    BITMAP mask{};
-    GetObjectW(info.hbmMask, sizeof mask, &mask);
-    const LONG iconHeight = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    DestroyIcon(static_cast<HICON>(icon));
-
+TEST_P(PageTemplatesTest, ChoiceButtonsAreTallEnoughForTheirIconsAtEveryScale) {
+    // The choice icons are 32 px at 96 dpi and grow with the display, as the
+    // buttons do; the icon resources hold an image for each of those sizes.
     for (const auto& page : Pages()) {
-        if (page.ChoiceButtons.empty()) continue;
-        LaidOutPage laidOut(Module(), page.TemplateId);
-        ASSERT_NE(laidOut.Window(), nullptr);
-        for (DWORD id : page.ChoiceButtons)
-            EXPECT_GE(laidOut.ControlSize(id).cy, iconHeight) << "template " << page.TemplateId << " button " << id;
+        auto dialog = LoadDialogTemplate(Module(), page.TemplateId);
+        ASSERT_TRUE(dialog.has_value());
+        for (DWORD id : page.ChoiceButtons) {
+            const auto* item = dialog->Find(id);
+            ASSERT_NE(item, nullptr);
+            for (int dpi : kArtworkDpis)
+                EXPECT_GE(DesignPixels(item->Height, dpi), MulDiv(32, dpi, 96))
+                    << "template " << page.TemplateId << " button " << id << " at " << dpi << " dpi";
+        }
+    }
+}
+
+TEST_P(PageTemplatesTest, PageFontIsTheDialogFaceOfTheLanguageWithItsCharacterSet) {
+    for (const auto& page : Pages()) {
+        auto dialog = LoadDialogTemplate(Module(), page.TemplateId);
+        ASSERT_TRUE(dialog.has_value());
+        EXPECT_EQ(dialog->FontSize, 8);
+        // Faces that Windows of the language has; Wine maps them (scripts/wine-env).
+        EXPECT_EQ(dialog->FontName, IsEnglish() ? L"MS Shell Dlg" : L"Microsoft YaHei")
+            << "template " << page.TemplateId;
     }
 }
 

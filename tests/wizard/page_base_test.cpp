@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_state.h"
+#include "framework/display_scale.h"
 #include "framework/win_app.h"
 #include "tests/common/shipped_library.h"
 #include "tests/common/test_paths.h"
@@ -32,6 +33,18 @@ struct Observed : Page {
             SmallIcon = reinterpret_cast<HICON>(this->SendMessage(WM_GETICON, ICON_SMALL));
             ExStyle = static_cast<DWORD>(::GetWindowLongW(this->m_hWnd, GWL_EXSTYLE));
             this->GetWindowRect(&Rect);
+            this->GetClientRect(&Client);
+            Dpi = DisplayDpi(this->m_hWnd);
+            HFONT font = this->GetFont();
+            LOGFONTW description{};
+            ::GetObjectW(font, sizeof description, &description);
+            FontHeight = description.lfHeight;
+            Face = description.lfFaceName;
+            HWND finish = this->GetDlgItem(IDC_NEXT);
+            ::GetWindowRect(finish, &Finish);
+            ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&Finish), 2);
+            LabelFontIsThePages = reinterpret_cast<HFONT>(::SendMessageW(this->GetDlgItem(IDC_LABEL_1032),
+                                                                         WM_GETFONT, 0, 0)) == font;
             ::PostMessageW(this->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
@@ -40,6 +53,12 @@ struct Observed : Page {
     HICON SmallIcon = nullptr;
     DWORD ExStyle = 0;
     RECT Rect{};
+    RECT Client{};
+    RECT Finish{};
+    int Dpi = 0;
+    LONG FontHeight = 0;
+    std::wstring Face;
+    bool LabelFontIsThePages = false;
 };
 
 TEST_F(PageBase, PagesCarryTheLibraryIconAreCentredAndEndWithCancelOnTheirCloseBox) {
@@ -58,6 +77,24 @@ TEST_F(PageBase, PagesCarryTheLibraryIconAreCentredAndEndWithCancelOnTheirCloseB
         EXPECT_TRUE(page.SmallIcon);
         EXPECT_FALSE(page.ExStyle & WS_EX_TOPMOST);
     }
+}
+
+TEST_F(PageBase, PagesLayThemselvesOutFromTheDesignUnitAtTheDisplayScaleWithTheirOwnFont) {
+    // The error page: 400 x 280 units, its Finish button 60 x 16 units at
+    // (328, 255). 1.5 px per unit at 96 dpi, whatever font the machine has.
+    Observed<CPelmCompleteErrorDlg> page;
+    page.DoModal();
+    const double scale = 1.5 * page.Dpi / 96.0;
+    EXPECT_NEAR(page.Client.right, 400 * scale, 1.0);
+    EXPECT_NEAR(page.Client.bottom, 280 * scale, 1.0);
+    EXPECT_NEAR(page.Finish.left, 328 * scale, 1.0);
+    EXPECT_NEAR(page.Finish.top, 255 * scale, 1.0);
+    EXPECT_EQ(page.Finish.right - page.Finish.left, PageUnitsToPixels(60, page.Dpi));
+    EXPECT_EQ(page.Finish.bottom - page.Finish.top, PageUnitsToPixels(16, page.Dpi));
+    // The template's face at 8 points of the display: 11 px at 96 dpi.
+    EXPECT_EQ(page.FontHeight, PageFontHeight(8, page.Dpi));
+    EXPECT_EQ(page.Face, L"MS Shell Dlg");
+    EXPECT_TRUE(page.LabelFontIsThePages) << "labels take the page's font";
 }
 
 }  // namespace

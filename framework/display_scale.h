@@ -1,0 +1,43 @@
+// Display scale of the pages. The program declares itself DPI-aware, so
+// Windows does not enlarge it: every pixel size of a page comes from one
+// design unit times the scale read from the page's device context, never from
+// the fonts a machine happens to have.
+//
+//   page dialog unit  ->  1.5 px at 96 dpi (400 x 280 units -> 600 x 420 px)
+//   artwork           ->  four sets drawn at 96, 120, 144 and 192 dpi; the
+//                         set for `dpi` holds bitmap id + 100 * dpi (the 96-dpi
+//                         set keeps the plain ids: 153 -> 12153, 14553, 19353)
+#pragma once
+#include <windows.h>
+
+inline constexpr int kDesignDpi = 96;
+inline constexpr int kArtworkDpis[] = {96, 120, 144, 192};
+
+// LOGPIXELSX of the window's device context (the system DPI for a
+// system-aware program, and what old Windows has); 96 when it cannot be read.
+int DisplayDpi(HWND window);
+// LOGPIXELSX of a device context; 96 for a null or unreadable one.
+int DisplayDpiOf(HDC dc);
+
+// A length given in pixels at 96 dpi, at `dpi` (rounded half away from zero).
+int ScaleToDpi(int pixelsAt96, int dpi);
+// A length in page dialog units, in pixels at `dpi`.
+int PageUnitsToPixels(int units, int dpi);
+// The page font's pixel height for a point size (negative: character height).
+int PageFontHeight(int pointSize, int dpi);
+
+// The artwork set for a display: the exact set at the four common scales,
+// otherwise the nearest one (the larger of two equally near), which is then
+// drawn smoothly to the exact size.
+int NearestArtworkDpi(int dpi);
+// The resource id of picture `id` (its 96-dpi id) in the set of `artworkDpi`.
+UINT ArtworkBitmapId(UINT id, int artworkDpi);
+
+// Picture `id` of `module` for a display of `dpi`: the set's own picture when
+// the set is the display's, else the nearest set's (or, when the library has
+// no such set, the 96-dpi picture) stretched with HALFTONE to the 96-dpi size
+// times dpi/96. Null when the library lacks the picture. The caller owns it.
+HBITMAP LoadArtworkBitmap(HMODULE module, UINT id, int dpi);
+// Width and height of a bitmap resource read from its header, without
+// decoding it; {0, 0} when it is missing.
+SIZE BitmapResourceSize(HMODULE module, UINT id);

@@ -1,0 +1,524 @@
+// Every page of both libraries as the display shows it, at the scale and with
+// the fonts of the Wine prefix this program runs in (tests/gallery/
+// run_page_scale_tests.sh runs it at 96, 120, 144 and 192 dpi under several
+// font set-ups, each in its own prefix):
+//   - the page and each control are the 96-dpi layout (1.5 px per dialog unit)
+//     times dpi/96, whatever font the machine has;
+//   - at the four common scales the rendered page shows its background one to
+//     one and each picture button shows its own picture pixel for pixel;
+//   - every text fits its control with the font actually selected;
+//   - choice captions line up with their explanations; Chinese texts have
+//     their glyphs in the selected face.
+// A failure names the face and the base units actually used.
+//
+// Environment: SETUP_EXPECT_DPI (the prefix's LogPixels; the test refuses to
+// run at another scale), SETUP_FONT_SETUP (a name for the messages),
+// SETUP_SCREENSHOT_DIR (a Windows folder: each page is saved there as
+// <dpi>\[zh_cn\]<page>.bmp), SETUP_GEOMETRY_LOG (a Windows file that gets one
+// line per page: client, Next button and picture sizes).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/display_scale.h"
+#include "framework/handles.h"
+#include "framework/win_app.h"
+#include "tests/common/test_paths.h"
+#include "tests/gallery/gallery_page.h"
+#include "tests/resources/dialog_template_reader.h"
+#include "wizard/page_ids.h"
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// A 32-bit top-down picture in memory.
+struct Pixels {
+    int Width = 0, Height = 0;
+    std::vector<DWORD> Data;
+    DWORD At(int x, int y) const { return Data[static_cast<size_t>(y) * Width + x] & 0xFFFFFF; }
+};
+
+Pixels ReadPixels(HDC source, int x, int y, int width, int height) {
+    Pixels out;
+    out.Width = width;
+    out.Height = height;
+    out.Data.resize(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(memory, target);
+    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+    GdiFlush();
+    memcpy(out.Data.data(), bits, out.Data.size() * sizeof(DWORD));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(target);
+    return out;
+}
+
+// A bitmap resource of the library as 32-bit pixels; empty when missing.
+Pixels ResourcePicture(UINT id) {
+    HBITMAP picture = static_cast<HBITMAP>(
+        LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!picture) return {};
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, picture);
+    Pixels out = ReadPixels(memory, 0, 0, info.bmWidth, info.bmHeight);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(picture);
+    return out;
+}
+
+void SaveBmp(const Pixels& image, const std::wstring& path) {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{sizeof info, image.Width, -image.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD bytes = static_cast<DWORD>(image.Data.size() * sizeof(DWORD));
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bytes;
+    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
+    data.append(reinterpret_cast<const char*>(&info), sizeof info);
+    // Opaque: the screen leaves the unused fourth byte 0, which viewers read as alpha.
+    std::vector<DWORD> opaque(image.Data);
+    for (DWORD& pixel : opaque) pixel |= 0xFF000000u;
+    data.append(reinterpret_cast<const char*>(opaque.data()), bytes);
+    WriteFileBytes(path, data);
+}
+
+RECT ClientRectOf(HWND page, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The face and base units of the font a control draws with, for messages.
+std::string FontReport(HWND control) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    wchar_t face[LF_FACESIZE] = L"";
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    // The face asked for may be a substitute's name: the font file's own name.
+    std::wstring actual;
+    if (UINT size = GetOutlineTextMetricsW(dc, 0, nullptr)) {
+        std::vector<BYTE> buffer(size);
+        auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (GetOutlineTextMetricsW(dc, size, outline))
+            actual = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(outline->otmpFullName));
+    }
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE sample{};
+    // The dialog manager's base unit: the average width of the 52 letters.
+    const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    GetTextExtentPoint32W(dc, letters, 52, &sample);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    std::ostringstream out;
+    out << "face '" << Narrow(face) << "' (" << Narrow(actual) << "), base units " << (sample.cx / 26 + 1) / 2 << "x" << metrics.tmHeight;
+    return out.str();
+}
+
+// The rectangle `text` needs in the control's own font: single-line when
+// `singleLine`, else broken into lines of `width`.
+RECT MeasureText(HWND control, const std::wstring& text, int width, bool singleLine) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT rect{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &rect,
+              DT_CALCRECT | DT_NOPREFIX | (singleLine ? DT_SINGLELINE : DT_WORDBREAK | DT_EXPANDTABS));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return rect;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool IsBright(DWORD colour) {
+    return GetRValue(colour) > 200 && GetGValue(colour) > 200 && GetBValue(colour) > 200;
+}
+
+// The leftmost column of `rect` (from `fromX`) where the page shows a bright
+// pixel that its background does not have: where white text starts. -1: none.
+int FirstTextColumn(const Pixels& page, const Pixels& background, const RECT& rect, int fromX) {
+    for (int x = std::max<int>(fromX, rect.left); x < rect.right && x < page.Width; ++x)
+        for (int y = std::max<int>(0, rect.top); y < rect.bottom && y < page.Height; ++y)
+            if (IsBright(page.At(x, y)) && page.At(x, y) != background.At(x, y)) return x;
+    return -1;
+}
+
+struct Language {
+    const char* Name;
+    const wchar_t* SubDir;
+    bool Chinese;
+};
+
+const Language kLanguages[] = {{"en", L"", false}, {"zh_cn", L"zh_cn", true}};
+
+class PageScaleTest : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override {
+        std::wstring path = BinDir();
+        if (*GetParam().SubDir) path += std::wstring(L"\\") + GetParam().SubDir;
+        m_library = LoadLibraryExW((path + L"\\IntallerRes.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(m_library, nullptr);
+        SetResourceModule(m_library);
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        LoadLibraryW(L"riched20.dll");
+        SetCursorPos(0, 0);
+        m_dpi = DisplayDpi(nullptr);
+        const std::string expected = Env("SETUP_EXPECT_DPI");
+        if (!expected.empty()) {
+            ASSERT_EQ(m_dpi, std::atoi(expected.c_str())) << "the prefix's LogPixels did not take effect";
+        }
+    }
+    void TearDown() override {
+        SetResourceModule(nullptr);
+        if (m_library) FreeLibrary(m_library);
+    }
+
+    bool Common() const {
+        for (int dpi : kArtworkDpis)
+            if (dpi == m_dpi) return true;
+        return false;
+    }
+    // A length in pixels at 96 dpi, at the display's scale, as a real number.
+    double Scaled(double pixelsAt96) const { return pixelsAt96 * m_dpi / 96.0; }
+
+    void CheckPage(CGalleryPage& page);
+    void CheckGeometry(HWND page, const DialogTemplateRecord& layout);
+    void CheckPictures(CGalleryPage& page, const Pixels& shown);
+    void CheckTexts(CGalleryPage& page);
+    void CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown, const Pixels& background);
+    void CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background);
+    void Record(CGalleryPage& page, const Pixels& shown);
+
+    HMODULE m_library = nullptr;
+    int m_dpi = 96;
+};
+
+void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout) {
+    RECT client{};
+    GetClientRect(page, &client);
+    EXPECT_NEAR(client.right, Scaled(layout.Width * 1.5), 1.0) << "page width";
+    EXPECT_NEAR(client.bottom, Scaled(layout.Height * 1.5), 1.0) << "page height";
+    // Template order is the child order; controls created at run time follow.
+    HWND child = GetWindow(page, GW_CHILD);
+    for (const auto& item : layout.Items) {
+        ASSERT_NE(child, nullptr);
+        SCOPED_TRACE("control " + std::to_string(static_cast<int>(item.Id)) + ", " + FontReport(child));
+        const RECT rect = ClientRectOf(page, child);
+        EXPECT_NEAR(rect.left, Scaled(item.X * 1.5), 1.0);
+        EXPECT_NEAR(rect.top, Scaled(item.Y * 1.5), 1.0);
+        EXPECT_NEAR(rect.right - rect.left, Scaled(item.Width * 1.5), 1.0);
+        EXPECT_NEAR(rect.bottom - rect.top, Scaled(item.Height * 1.5), 1.0);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+}
+
+void PageScaleTest::CheckPictures(CGalleryPage& page, const Pixels& shown) {
+    const GalleryVariant& variant = page.Variant();
+    const UINT backgroundId = variant.Extra == GalleryExtra::CopyFiles ? IDB_SLIDESHOW_FIRST : variant.Background;
+    const bool common = Common();
+    const int set = NearestArtworkDpi(m_dpi);
+    // Picture sizes: the set's own at the common scales, the 96-dpi size
+    // times the scale otherwise (drawn smoothly to it).
+    auto expectedSize = [&](UINT id) {
+        if (common) return BitmapResourceSize(ResourceModule(), ArtworkBitmapId(id, set));
+        SIZE design = BitmapResourceSize(ResourceModule(), id);
+        return SIZE{ScaleToDpi(design.cx, m_dpi), ScaleToDpi(design.cy, m_dpi)};
+    };
+    const SIZE backgroundSize = expectedSize(backgroundId);
+    EXPECT_EQ(backgroundSize.cx, shown.Width) << "background " << backgroundId << " is stretched";
+    EXPECT_EQ(backgroundSize.cy, shown.Height) << "background " << backgroundId << " is stretched";
+
+    std::vector<RECT> covered;
+    for (HWND child = GetWindow(page.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) covered.push_back(ClientRectOf(page.m_hWnd, child));
+
+    for (const auto& button : variant.Buttons) {
+        HWND control = page.GetDlgItem(button.Id);
+        ASSERT_NE(control, nullptr);
+        const RECT rect = ClientRectOf(page.m_hWnd, control);
+        for (int id : {button.Normal, button.Pressed, button.Hover, button.Disabled}) {
+            if (!id) continue;
+            const SIZE picture = expectedSize(static_cast<UINT>(id));
+            EXPECT_EQ(picture.cx, rect.right - rect.left) << "button " << button.Id << " picture " << id;
+            EXPECT_EQ(picture.cy, rect.bottom - rect.top) << "button " << button.Id << " picture " << id;
+        }
+        if (!common || !IsWindowEnabled(control) || !IsWindowVisible(control)) continue;
+        // The button shows its normal picture pixel for pixel.
+        const Pixels picture = ResourcePicture(ArtworkBitmapId(static_cast<UINT>(button.Normal), set));
+        ASSERT_EQ(picture.Width, rect.right - rect.left);
+        int differences = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x)
+                if (shown.At(rect.left + x, rect.top + y) != picture.At(x, y)) ++differences;
+        EXPECT_EQ(differences, 0) << "button " << button.Id << " does not show picture " << button.Normal
+                                  << " one to one";
+    }
+
+    if (!common) return;
+    // Everywhere no control covers it, the page shows its background one to one.
+    const Pixels background = ResourcePicture(ArtworkBitmapId(backgroundId, set));
+    ASSERT_EQ(background.Width, shown.Width);
+    ASSERT_EQ(background.Height, shown.Height);
+    int differences = 0, compared = 0;
+    POINT first{-1, -1};
+    for (int y = 0; y < shown.Height; ++y) {
+        for (int x = 0; x < shown.Width; ++x) {
+            bool under = false;
+            for (const RECT& rect : covered) {
+                if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+                    under = true;
+                    break;
+                }
+            }
+            if (under) continue;
+            ++compared;
+            if (shown.At(x, y) != background.At(x, y)) {
+                if (!differences) first = {x, y};
+                ++differences;
+            }
+        }
+    }
+    // (The licence page's text covers the most: a good third of it is left.)
+    EXPECT_GT(compared, shown.Width * shown.Height / 3);
+    EXPECT_EQ(differences, 0) << "the page does not show background " << backgroundId << " one to one (first at "
+                              << first.x << "," << first.y << ")";
+}
+
+void PageScaleTest::CheckTexts(CGalleryPage& page) {
+    const GalleryVariant& variant = page.Variant();
+    std::set<int> pictureButtons;
+    for (const auto& button : variant.Buttons) pictureButtons.insert(button.Id);
+    std::set<int> labels(variant.Labels.begin(), variant.Labels.end());
+    if (variant.HasLink) labels.insert(IDC_REQUIREMENT_LINK);
+    std::map<HWND, SIZE> choiceIcons;
+    for (const auto& choice : page.Choices()) choiceIcons[choice->m_hWnd] = choice->IconSize();
+
+    for (HWND child = GetWindow(page.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        const std::wstring text = WindowText(child);
+        const std::wstring className = ClassOf(child);
+        if (!IsWindowVisible(child) || text.empty() || pictureButtons.count(id)) continue;
+        if (className != L"Button" && className != L"Static") continue;   // edit boxes and the licence scroll
+        const RECT rect = ClientRectOf(page.m_hWnd, child);
+        const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        SCOPED_TRACE("control " + std::to_string(id) + " '" + Narrow(text) + "', " + FontReport(child));
+        if (GetParam().Chinese) {
+            // Every character has a glyph in the selected face: no boxes.
+            HFONT font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+            HDC dc = GetDC(child);
+            HGDIOBJ old = SelectObject(dc, font);
+            std::vector<WORD> glyphs(text.size());
+            GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS);
+            SelectObject(dc, old);
+            ReleaseDC(child, dc);
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                if (text[i] == L'\n' || text[i] == L'\r') continue;
+                EXPECT_NE(glyphs[i], 0xFFFF) << "character " << i;
+            }
+        }
+        if (className == L"Button") {
+            // A choice: icon, the gaps beside it, then the caption.
+            auto icon = choiceIcons.find(child);
+            ASSERT_NE(icon, choiceIcons.end()) << "a button with a visible caption that is no choice";
+            const int captionLeft = ScaleToDpi(3, m_dpi) + icon->second.cx + ScaleToDpi(20, m_dpi);
+            const RECT needed = MeasureText(child, text, width - captionLeft, false);
+            EXPECT_LE(captionLeft + needed.right, width) << "caption too wide";
+            EXPECT_LE(needed.bottom, height) << "caption too tall";
+            EXPECT_GE(height, icon->second.cy) << "icon taller than its button";
+        } else if (labels.count(id)) {
+            // A label draws one line from its inset, centred on the text height.
+            const RECT needed = MeasureText(child, text, width, true);
+            EXPECT_LE(ScaleToDpi(4, m_dpi) + needed.right, width) << "label text too wide";
+            EXPECT_LE(needed.bottom, height) << "label text too tall";
+        } else {
+            const RECT needed = MeasureText(child, text, width, false);
+            EXPECT_LE(needed.right, width) << "text too wide";
+            EXPECT_LE(needed.bottom, height) << "text needs " << needed.bottom << " px, has " << height;
+        }
+    }
+}
+
+void PageScaleTest::CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown, const Pixels& background) {
+    // Maintenance: each explanation (the static after its choice in the
+    // template) starts where the choice's caption starts.
+    for (int id : {IDC_MODIFY, IDC_REPAIR, IDC_REMOVE}) {
+        HWND choice = page.GetDlgItem(id);
+        HWND explanation = GetWindow(choice, GW_HWNDNEXT);
+        ASSERT_TRUE(choice && explanation);
+        SIZE icon{};
+        for (const auto& button : page.Choices())
+            if (button->m_hWnd == choice) icon = button->IconSize();
+        EXPECT_NEAR(icon.cx, Scaled(32), 0.5) << "choice icon size";
+        const RECT choiceRect = ClientRectOf(page.m_hWnd, choice);
+        const RECT textRect = ClientRectOf(page.m_hWnd, explanation);
+        const int caption = FirstTextColumn(shown, background, choiceRect,
+                                            choiceRect.left + ScaleToDpi(3, m_dpi) + icon.cx + 1);
+        const int text = FirstTextColumn(shown, background, textRect, textRect.left);
+        ASSERT_GE(caption, 0) << "choice " << id << " shows no caption";
+        ASSERT_GE(text, 0) << "explanation of " << id << " shows no text";
+        EXPECT_NEAR(caption, text, Scaled(2) + 1) << "choice " << id << " caption and its explanation";
+    }
+}
+
+void PageScaleTest::CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background) {
+    // The heading draws its text 4 px (at 96 dpi) inside its rectangle: the
+    // first glyph's origin (its first bright column less its left bearing).
+    HWND label = page.GetDlgItem(IDC_LABEL_1032);
+    ASSERT_NE(label, nullptr);
+    const std::wstring text = WindowText(label);
+    ASSERT_FALSE(text.empty());
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, font);
+    ABC widths{};
+    const bool known = GetCharABCWidthsW(dc, text[0], text[0], &widths) != 0;
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    if (!known) return;
+    const RECT rect = ClientRectOf(page.m_hWnd, label);
+    const int first = FirstTextColumn(shown, background, rect, rect.left);
+    ASSERT_GE(first, 0) << "the heading shows no text";
+    EXPECT_NEAR(first - widths.abcA, rect.left + ScaleToDpi(4, m_dpi), 2) << FontReport(label);
+}
+
+void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
+    const std::string folder = Env("SETUP_SCREENSHOT_DIR");
+    const std::wstring name = page.Variant().Name;
+    if (!folder.empty()) {
+        std::wstring path = Wide(folder) + L"\\" + std::to_wstring(m_dpi);
+        CreateDirectoryW(path.c_str(), nullptr);
+        if (GetParam().Chinese) {
+            path += L"\\zh_cn";
+            CreateDirectoryW(path.c_str(), nullptr);
+        }
+        SaveBmp(shown, path + L"\\" + name + L".bmp");
+    }
+    const std::string log = Env("SETUP_GEOMETRY_LOG");
+    if (log.empty()) return;
+    HWND next = page.GetDlgItem(IDC_NEXT);
+    if (!next) next = page.GetDlgItem(IDC_WELCOME_NEXT);
+    int picture = 0;
+    for (const auto& button : page.Variant().Buttons)
+        if (next && button.Id == GetDlgCtrlID(next)) picture = button.Normal;
+    std::ofstream out(Wide(log).c_str(), std::ios::app);
+    RECT nextRect = next ? ClientRectOf(page.m_hWnd, next) : RECT{};
+    // The picture the button draws: its set's, or the 96-dpi one scaled to the display.
+    SIZE pictureSize{};
+    if (picture && Common()) {
+        pictureSize = BitmapResourceSize(ResourceModule(), ArtworkBitmapId(picture, m_dpi));
+    } else if (picture) {
+        const SIZE design = BitmapResourceSize(ResourceModule(), picture);
+        pictureSize = {ScaleToDpi(design.cx, m_dpi), ScaleToDpi(design.cy, m_dpi)};
+    }
+    out << Env("SETUP_FONT_SETUP") << " " << m_dpi << " " << GetParam().Name << " " << Narrow(name) << " page "
+        << shown.Width << "x" << shown.Height << " next " << nextRect.right - nextRect.left << "x"
+        << nextRect.bottom - nextRect.top << " picture " << pictureSize.cx << "x" << pictureSize.cy << " "
+        << FontReport(page.GetDlgItem(IDC_LABEL_1032)) << "\n";
+}
+
+void PageScaleTest::CheckPage(CGalleryPage& page) {
+    const GalleryVariant& variant = page.Variant();
+    auto layout = LoadDialogTemplate(ResourceModule(), variant.TemplateId);
+    ASSERT_TRUE(layout.has_value());
+    RECT client{};
+    page.GetClientRect(&client);
+    HDC dc = GetDC(page.m_hWnd);
+    const Pixels shown = ReadPixels(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(page.m_hWnd, dc);
+    Record(page, shown);
+
+    {
+        SCOPED_TRACE("geometry");
+        CheckGeometry(page.m_hWnd, *layout);
+    }
+    {
+        SCOPED_TRACE("pictures");
+        CheckPictures(page, shown);
+    }
+    {
+        SCOPED_TRACE("texts");
+        CheckTexts(page);
+    }
+    if (!Common() || variant.Extra == GalleryExtra::CopyFiles) return;
+    const Pixels background = ResourcePicture(ArtworkBitmapId(variant.Background, m_dpi));
+    {
+        SCOPED_TRACE("heading inset");
+        CheckLabelInset(page, shown, background);
+    }
+    if (variant.TemplateId == IDD_MAINTENANCE) {
+        SCOPED_TRACE("choice captions");
+        CheckChoiceCaptions(page, shown, background);
+    }
+}
+
+TEST_P(PageScaleTest, EveryPageIsTheDesignLayoutAtTheDisplayScaleWithItsPicturesOneToOneAndItsTextsFitting) {
+    for (const auto& variant : GalleryVariants()) {
+        SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi, fonts " +
+                     Env("SETUP_FONT_SETUP"));
+        GalleryOptions options;
+        options.Chinese = GetParam().Chinese;
+        options.CloseAfterMs = 20000;   // never left open, whatever happens
+        bool inspected = false;
+        options.OnShown = [&](CGalleryPage& page) {
+            inspected = true;
+            CheckPage(page);
+            page.EndDialog(IDCANCEL);
+        };
+        CGalleryPage page(variant, options);
+        ASSERT_NE(page.DoModal(), -1) << "the page cannot be created";
+        EXPECT_TRUE(inspected) << "the page was never shown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageScaleTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
