@@ -69,7 +69,7 @@ std::wstring AnswerName(int answer) {
     case IDNO: return L"No";
     case IDTRYAGAIN: return L"Try Again";
     case IDCONTINUE: return L"Continue";
-    default: return std::to_wstring(answer);
+    default: return DecimalText(answer);
     }
 }
 
@@ -101,7 +101,7 @@ CPelmInstallerApp::CPelmInstallerApp() { m_restartManagerSupport = 1; }
 CPelmInstallerApp::~CPelmInstallerApp() = default;
 
 void CPelmInstallerApp::Refuse(const std::wstring& text, int exitCode) {
-    LogEvent(L"refused with exit code " + std::to_wstring(exitCode) + L": " + text);
+    LogEvent(L"refused with exit code " + DecimalText(exitCode) + L": " + text);
     FrameworkMessageBox(text, MB_OK);
     m_exitCode = exitCode;
 }
@@ -241,7 +241,7 @@ int CPelmInstallerApp::RunRoad() {
 }
 
 int CPelmInstallerApp::ExitInstance() {
-    LogEvent(L"exit code " + std::to_wstring(m_exitCode));
+    LogEvent(L"exit code " + DecimalText(m_exitCode));
     // The package runners load msi.dll on first use and keep it for the run.
     ReleaseMsiLibrary();
     SetResourceModule(State().SavedResourceModule);

@@ -133,7 +133,7 @@ std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, cons
     const size_t programLineAround = 2 + setupFolder.size() + wcslen(L"\\files\\") + wcslen(L" -passive -norestart");
     const size_t packagePathAround = setupFolder.size() + wcslen(L"\\Msi\\");
     for (size_t i = 0; i < state.Features.size(); ++i) {
-        const std::wstring section = L"[sub" + std::to_wstring(i + 1) + L"]";
+        const std::wstring section = L"[sub" + DecimalText(i + 1) + L"]";
         size_t offset = 0;  // where the entry starts in the list as read
         for (const std::wstring& entry : SplitFeaturePackages(state.Features[i].Package)) {
             const std::wstring named = L"'" + entry + L"' (" + section + L")";

@@ -67,8 +67,8 @@ bool PathExistsAsFile(const std::wstring& path) { return GetFileAttributesW(path
 void WriteBackSelections(const std::wstring& iniPath) {
     const SetupState& state = State();
     for (size_t i = 0; i < state.Features.size(); ++i) {
-        std::wstring section = L"sub" + std::to_wstring(i + 1);
-        WritePrivateProfileStringW(section.c_str(), L"check", std::to_wstring(state.Features[i].Check).c_str(),
+        std::wstring section = L"sub" + DecimalText(i + 1);
+        WritePrivateProfileStringW(section.c_str(), L"check", DecimalText(state.Features[i].Check).c_str(),
                                    iniPath.c_str());
     }
     if (state.InstallMode != Install) {

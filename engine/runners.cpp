@@ -71,13 +71,13 @@ bool Accept(ProgramKind kind, const std::wstring& path, DWORD exitCode, bool sho
     switch (ClassifyExitCode(kind, exitCode)) {
     case ExitOutcome::Success: return true;
     case ExitOutcome::SuccessRestartNeeded:
-        LogEvent(L"a restart is needed to complete the installation (exit code " + std::to_wstring(exitCode) + L")");
+        LogEvent(L"a restart is needed to complete the installation (exit code " + DecimalText(exitCode) + L")");
         SetRestartNeeded(true);
         return true;
     case ExitOutcome::Failure: break;
     }
     if (showFailure) {
-        FrameworkMessageBox(FillPlaceholders(LoadText(Text::ExitCodeFailed), {path, std::to_wstring(exitCode)}), MB_OK);
+        FrameworkMessageBox(FillPlaceholders(LoadText(Text::ExitCodeFailed), {path, DecimalText(exitCode)}), MB_OK);
     }
     return false;
 }
@@ -126,7 +126,7 @@ void ShowFailureNotice(const std::wstring& name, const TextDef& text) {
 
 // Field `number` of a Windows Installer record text "1: a 2: b 3: c".
 bool RecordField(const wchar_t* text, int number, long& value) {
-    std::wstring tag = std::to_wstring(number) + L": ";
+    std::wstring tag = DecimalText(number) + L": ";
     const wchar_t* at = wcsstr(text, tag.c_str());
     if (!at) return false;
     wchar_t* end = nullptr;
@@ -162,7 +162,7 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
                          DWORD* exitCode) {
     if (exitCode) *exitCode = 0;
     if (commandLine.size() + 1 > bufferUnits) {
-        LogEvent(L"not run, the command line does not fit its " + std::to_wstring(bufferUnits) + L" characters: " +
+        LogEvent(L"not run, the command line does not fit its " + DecimalText(bufferUnits) + L" characters: " +
                  commandLine);
         FrameworkMessageBox(FillPlaceholders(kCommandLineTooLong, {commandLine}), MB_OK);
         return StartResult::TooLong;
@@ -179,7 +179,7 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
     const DWORD start = GetTickCount();
     if (!CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info)) {
-        LogEvent(L"could not be started (system error " + std::to_wstring(GetLastError()) + L"): " + commandLine);
+        LogEvent(L"could not be started (system error " + DecimalText(GetLastError()) + L"): " + commandLine);
         return StartResult::NotStarted;
     }
     unique_handle process(info.hProcess);
@@ -188,7 +188,7 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
     DWORD code = 0;
     GetExitCodeProcess(process.get(), &code);
     if (exitCode) *exitCode = code;
-    LogEvent(L"exit code " + std::to_wstring(code) + L" after " + Seconds(start) + L": " + commandLine);
+    LogEvent(L"exit code " + DecimalText(code) + L" after " + Seconds(start) + L": " + commandLine);
     return StartResult::Ran;
 }
 
@@ -218,7 +218,7 @@ int RunMsiPackage(const std::wstring& path, HWND page) {
     LogEvent(L"Windows Installer: " + path + (verboseLog.empty() ? L"" : L" (verbose log: " + verboseLog + L")"));
     const DWORD start = GetTickCount();
     UINT result = g_installProduct(path.c_str(), nullptr);
-    LogEvent(L"Windows Installer result " + std::to_wstring(result) + L" after " + Seconds(start) + L": " + path);
+    LogEvent(L"Windows Installer result " + DecimalText(result) + L" after " + Seconds(start) + L": " + path);
     if (!Accept(ProgramKind::WindowsInstaller, path, result, false)) {
         ShowMsiFailure(path, true);
         return 0;
@@ -231,7 +231,7 @@ std::wstring ConfigurationToolCommandLine(const std::wstring& path) {
     const SetupState& state = State();
     return L"\"" + path + L"\" lang=" + ReplaceAll(state.LanguageLower, L"_", L"-") + L" TARGETDIR=\"" +
            state.TargetDir + L"\" PRODUCTNAME=\"" + state.ProductName + L"\" VERSION=" + state.Version +
-           L" PLATFROM=" + (state.Is64BitPackage == 1 ? L"x64" : L"x86") + L" NUM=" + std::to_wstring(state.Num) +
+           L" PLATFROM=" + (state.Is64BitPackage == 1 ? L"x64" : L"x86") + L" NUM=" + DecimalText(state.Num) +
            L" WorkspaceName=" + (state.Classic != 0 ? L"0" : L"1") + L" -q";
 }
 

@@ -325,7 +325,7 @@ std::wstring CHtmlDialog::ResourceFile() const { return ModulePath(ResourceModul
 BOOL CHtmlDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     CreateBrowser();
-    if (m_htmlResourceId) Navigate(ResourceUrl(ResourceFile(), std::to_wstring(m_htmlResourceId)));
+    if (m_htmlResourceId) Navigate(ResourceUrl(ResourceFile(), DecimalText(m_htmlResourceId)));
     return TRUE;
 }
 

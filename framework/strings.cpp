@@ -125,3 +125,27 @@ std::wstring FillPlaceholders(std::wstring_view text, std::initializer_list<std:
     }
     return filled.append(text.substr(from));
 }
+
+std::wstring DecimalText(long long value) {
+    // The magnitude as unsigned, so the most negative value has one too.
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    wchar_t digits[24];
+    size_t at = sizeof(digits) / sizeof(digits[0]);
+    do {
+        digits[--at] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = L'-';
+    return std::wstring(digits + at, digits + sizeof(digits) / sizeof(digits[0]));
+}
+
+std::wstring HexText(unsigned long long value, int digits) {
+    std::wstring text;
+    do {
+        text.insert(text.begin(), L"0123456789ABCDEF"[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), L'0');
+    return text;
+}

@@ -20,6 +20,12 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix);
 // in them or in the values is ever read as a printf directive.
 std::wstring FillPlaceholders(std::wstring_view text, std::initializer_list<std::wstring_view> values);
 
+// Decimal and hexadecimal digits of a number. Used instead of std::to_wstring
+// and swprintf, which bring the C library's whole printf (with its floating-point
+// formatting) into the shipped program.
+std::wstring DecimalText(long long value);
+std::wstring HexText(unsigned long long value, int digits);
+
 // printf-style formatting of wide strings; the format must be a literal of ours ("%s" takes a wide string, as with
 // the wide printf family of the system runtime).
 std::wstring FormatText(const wchar_t* format, ...);

@@ -74,7 +74,7 @@ int StartUninstaller(const std::wstring& file, const wchar_t* parameters, StartW
         WaitForSingleObject(process.get(), INFINITE);
         DWORD exitCode = 1;
         if (!GetExitCodeProcess(process.get(), &exitCode)) return 0;
-        LogEvent(L"exit code " + std::to_wstring(exitCode) + L": \"" + file + L"\" " + parameters);
+        LogEvent(L"exit code " + DecimalText(exitCode) + L": \"" + file + L"\" " + parameters);
         return UninstallerOutcome(exitCode);
     }
     if (mutex) HandOverMutex(mutex.get(), process.get());
@@ -107,9 +107,7 @@ std::wstring CreateUniqueFolder(const std::wstring& parent) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         unsigned long long random = 0;
         if (!RtlGenRandom(&random, sizeof(random))) return L"";
-        wchar_t name[32];
-        swprintf(name, 32, L"PUninstall.%016llX", random);
-        std::wstring folder = parent + name;
+        std::wstring folder = parent + L"PUninstall." + HexText(random, 16);
         if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return L"";
     }

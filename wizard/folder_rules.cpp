@@ -315,7 +315,7 @@ std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstri
     case FolderRefusal::TrailingDotOrBlank:
         return FillPlaceholders(LoadText(Text::FolderNameEndsInDot), {named});
     case FolderRefusal::TooLong:
-        return FillPlaceholders(LoadText(Text::FolderPathTooLong), {std::to_wstring(kMaxInstallFolderLength)});
+        return FillPlaceholders(LoadText(Text::FolderPathTooLong), {DecimalText(kMaxInstallFolderLength)});
     case FolderRefusal::FileInTheWay: return FillPlaceholders(LoadText(Text::FileInTheWay), {named});
     case FolderRefusal::Unreachable: return FillPlaceholders(LoadText(Text::FolderUnreachable), {folder});
     case FolderRefusal::NotWritable: return FillPlaceholders(LoadText(Text::FolderNotWritable), {folder});

@@ -28,3 +28,18 @@ TEST(FillPlaceholders, FillsEachPlaceholderInTurnAndReadsNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberText, DecimalAndHexDigits) {
+    EXPECT_EQ(DecimalText(0), L"0");
+    EXPECT_EQ(DecimalText(1603), L"1603");
+    EXPECT_EQ(DecimalText(-42), L"-42");
+    EXPECT_EQ(DecimalText(4294967295ll), L"4294967295");
+    EXPECT_EQ(DecimalText(-9223372036854775807ll - 1), L"-9223372036854775808");
+    EXPECT_EQ(HexText(0, 16), L"0000000000000000");
+    EXPECT_EQ(HexText(0xA1B2C3D4E5F60718ull, 16), L"A1B2C3D4E5F60718");
+    EXPECT_EQ(HexText(0xFFull, 1), L"FF");
+}
+
+}  // namespace
