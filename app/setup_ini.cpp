@@ -1,11 +1,12 @@
 #include "app/setup_ini.h"
 
 #include "app/local_text.h"
-#include "engine/install_sequence.h"
+#include "app/path_checks.h"
 #include "framework/strings.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -49,6 +50,28 @@ bool IsExistingFile(const std::wstring& path) {
 }
 
 }  // namespace
+
+std::wstring SetupIniPath(const std::wstring& folder) { return folder + L"\\" + kSetupIniName; }
+
+std::wstring FeatureSection(size_t number) { return L"sub" + DecimalText(number); }
+
+std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText) {
+    std::vector<std::wstring> entries;
+    std::wstring rest = packageText;
+    for (;;) {
+        size_t semicolon = rest.find(L';');
+        if (semicolon == std::wstring::npos || semicolon == 0) {
+            entries.push_back(rest);
+            break;
+        }
+        entries.push_back(rest.substr(0, semicolon));
+        rest = rest.substr(semicolon + 1);
+        if (rest.empty()) break;
+    }
+    return entries;
+}
+
+bool IsExecutableEntry(const std::wstring& entry) { return EndsWith(entry, L".exe"); }
 
 std::wstring LanguageIdFor(const std::wstring& language) {
     struct Entry {
@@ -100,7 +123,7 @@ int ReadSetupIniFile(const std::wstring& path, SetupState& state) {
     state.FeatureCount = BoundedFeatureCount(ReadInt(file, L"packnum", L"count", 0));
     state.Features.assign(static_cast<size_t>(state.FeatureCount), FeatureRecord{});
     for (int n = 1; n <= state.FeatureCount; ++n) {
-        std::wstring section = FormatText(L"sub%01d", n);
+        std::wstring section = FeatureSection(static_cast<size_t>(n));
         FeatureRecord& feature = state.Features[static_cast<size_t>(n - 1)];
         feature.Name = ReadText(file, section.c_str(), L"name", L"");
         feature.Description = ReadText(file, section.c_str(), L"description", L"");
@@ -133,7 +156,7 @@ std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, cons
     const size_t programLineAround = 2 + setupFolder.size() + wcslen(L"\\files\\") + wcslen(L" -passive -norestart");
     const size_t packagePathAround = setupFolder.size() + wcslen(L"\\Msi\\");
     for (size_t i = 0; i < state.Features.size(); ++i) {
-        const std::wstring section = L"[sub" + DecimalText(i + 1) + L"]";
+        const std::wstring section = L"[" + FeatureSection(i + 1) + L"]";
         size_t offset = 0;  // where the entry starts in the list as read
         for (const std::wstring& entry : SplitFeaturePackages(state.Features[i].Package)) {
             const std::wstring named = L"'" + entry + L"' (" + section + L")";
@@ -152,4 +175,30 @@ std::wstring SetupIniProblemMessage(const SetupIniProblem& problem) {
     return FillPlaceholders(LoadText(problem.Text), {problem.Named});
 }
 
-int ReadSetupIni() { return ReadSetupIniFile(SetupFolder() + L"\\Setup.ini", State()); }
+int ReadSetupIni() { return ReadSetupIniFile(SetupIniPath(SetupFolder()), State()); }
+
+void WriteFeatureChecks(const std::wstring& installedSetupIni, const SetupState& state) {
+    for (size_t i = 0; i < state.Features.size(); ++i) {
+        WritePrivateProfileStringW(FeatureSection(i + 1).c_str(), L"check",
+                                   DecimalText(state.Features[i].Check).c_str(), installedSetupIni.c_str());
+    }
+}
+
+void WriteClassicChoice(const std::wstring& installedSetupIni, int classic) {
+    WritePrivateProfileStringW(L"SETUP", L"CLASSIC", classic != 0 ? L"1" : L"0", installedSetupIni.c_str());
+}
+
+bool IsFeatureInstalled(const std::wstring& installedSetupIni, int index) {
+    const std::wstring section = FeatureSection(static_cast<size_t>(index) + 1);
+    return ReadInt(installedSetupIni, section.c_str(), L"check", 0) == 1;
+}
+
+void ReloadInstalledChoices(const std::wstring& installedSetupIni, SetupState& state) {
+    if (!PathExists(installedSetupIni)) return;
+    const int count = std::min<int>(state.FeatureCount, static_cast<int>(state.Features.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::wstring section = FeatureSection(static_cast<size_t>(i) + 1);
+        state.Features[static_cast<size_t>(i)].Check = ReadInt(installedSetupIni, section.c_str(), L"check", 0);
+    }
+    state.Classic = ReadInt(installedSetupIni, L"SETUP", L"CLASSIC", 0);
+}

@@ -1,7 +1,12 @@
-// Setup.ini: the medium's configuration file, read into the setup state.
+// Setup.ini: the medium's configuration file, read into the setup state, and
+// the installed copy of it, in which the installation keeps the chosen
+// features and the workspace choice for Modify and Repair. Every read and
+// write of the file goes through this module, so its section and key names
+// stand here alone.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/local_text.h"
 #include "app/setup_state.h"
@@ -9,6 +14,13 @@
 // Features beyond this count are not read: a count that no medium carries
 // would otherwise mean minutes of file reads and a huge allocation.
 inline constexpr int kMaxFeatureCount = 999;
+
+// The file's name, and its path in `folder` (the medium's or the installation's).
+inline constexpr const wchar_t* kSetupIniName = L"Setup.ini";
+std::wstring SetupIniPath(const std::wstring& folder);
+
+// The section of feature `number` (1-based): "sub1", "sub2", ...
+std::wstring FeatureSection(size_t number);
 
 // Reads SetupFolder()\Setup.ini into State(). 1 when the file exists and was
 // read, 0 when there is no such file (nothing is read then). Expects
@@ -21,6 +33,15 @@ int ReadSetupIniFile(const std::wstring& path, SetupState& state);
 // Windows language id ("2052", "1033", ...) for a language name of Setup.ini;
 // any case matches, an unknown or empty name gives "1033".
 std::wstring LanguageIdFor(const std::wstring& language);
+
+// The entries of a feature's ";"-separated package text, consumed from the
+// left: no ";" or one at the very start makes the rest one last entry; a
+// final ";" ends the walk. Entries are not trimmed; "" gives one empty entry.
+std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText);
+
+// A feature entry is run as a program only when it ends in ".exe" exactly
+// (case-sensitive); every other entry goes to Windows Installer.
+bool IsExecutableEntry(const std::wstring& entry);
 
 // The number of features read for a "packnum"/"count" value: a negative count
 // reads none, a huge one at most kMaxFeatureCount.
@@ -49,3 +70,22 @@ std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, cons
 
 // The text of a problem, ready for the message box.
 std::wstring SetupIniProblemMessage(const SetupIniProblem& problem);
+
+// --- The installed copy ---------------------------------------------------
+// A write creates the file when it is missing, so callers write only into an
+// installed copy they have found.
+
+// Writes each feature's "check" of `state` into its section.
+void WriteFeatureChecks(const std::wstring& installedSetupIni, const SetupState& state);
+
+// Writes the workspace choice (CLASSIC, 1 or 0).
+void WriteClassicChoice(const std::wstring& installedSetupIni, int classic);
+
+// True when the installed copy records feature `index` (0-based) with a
+// check of exactly 1; a missing section is not installed.
+bool IsFeatureInstalled(const std::wstring& installedSetupIni, int index);
+
+// Modify and Repair start from what is installed: each feature's check (as
+// far as `state` has features) and the workspace choice are read from the
+// installed copy. Without that file `state` stays as it is.
+void ReloadInstalledChoices(const std::wstring& installedSetupIni, SetupState& state);

@@ -1,5 +1,6 @@
 #include "app/startup_checks.h"
 
+#include "app/uninstall_entry.h"
 #include "framework/handles.h"
 #include "framework/module.h"
 
@@ -188,16 +189,12 @@ bool ReadRegistryString(HKEY key, const wchar_t* name, DWORD roomBytes, std::wst
     return StringFromRegistryData(type, data.data(), static_cast<DWORD>(data.size()), text);
 }
 
-std::wstring UninstallEntryName(const SetupState& state) {
-    return state.ProductName + L"_" + state.LanguageLower;
-}
-
 void DetectInstalledProductInto(SetupState& state) {
     auto notInstalled = [&state] {
         state.Installed = 0;
         state.InstallMode = Install;
     };
-    std::wstring keyName = std::wstring(kUninstallKeyRoot) + UninstallEntryName(state);
+    const std::wstring keyName = UninstallKeyPath(state);
     unique_hkey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()) !=
         ERROR_SUCCESS) {
@@ -206,15 +203,15 @@ void DetectInstalledProductInto(SetupState& state) {
         return;
     }
     std::wstring platform;
-    if (!ReadRegistryString(key.get(), L"Platfrom", kPlatformRoomBytes, platform)) {
+    if (!ReadRegistryString(key.get(), kEntryPlatform, kPlatformRoomBytes, platform)) {
         notInstalled();
         return;
     }
     state.Installed = 1;
-    state.InstalledIs64 = platform == L"x86" ? 0 : 1;
+    state.InstalledIs64 = InstalledIs64(platform);
 
     std::wstring location;
-    if (!ReadRegistryString(key.get(), L"InstallLocation", kLocationRoomBytes, location)) {
+    if (!ReadRegistryString(key.get(), kEntryInstallLocation, kLocationRoomBytes, location)) {
         notInstalled();
         return;
     }

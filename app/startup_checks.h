@@ -12,9 +12,6 @@
 // Name of the product's own program; compared exactly, case included.
 inline constexpr const wchar_t* kProductProcessName = L"pelm.exe";
 
-// Folder of the system's list of installed programs (HKLM, 32-bit view).
-inline constexpr const wchar_t* kUninstallKeyRoot = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
 // 1 when the process may install software, else 0.
 int IsElevated();
 // 1 when the process token holds the built-in administrators group, else 0.
@@ -26,12 +23,9 @@ DWORD FindRunningProduct();
 DWORD FindProcessByExactName(const std::wstring& exeName);
 
 // Sets Installed, InstalledIs64, InstallMode and TargetDir of State() from the
-// product's "Uninstall" entry.
+// product's "Uninstall" entry (app/uninstall_entry).
 void DetectInstalledProduct();
 void DetectInstalledProductInto(SetupState& state);
-
-// Name of the product's "Uninstall" entry below kUninstallKeyRoot, e.g. Pelmora2016_zh_cn.
-std::wstring UninstallEntryName(const SetupState& state);
 
 // --- Decisions from facts -------------------------------------------------
 

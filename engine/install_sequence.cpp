@@ -6,7 +6,9 @@
 #include <cwchar>
 #include <exception>
 
+#include "app/folder_rules.h"
 #include "app/local_text.h"
+#include "app/setup_ini.h"
 #include "app/setup_record.h"
 #include "app/setup_state.h"
 #include "engine/install_log.h"
@@ -15,8 +17,6 @@
 #include "engine/runners.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
-#include "removal/uninstall.h"
-#include "wizard/folder_rules.h"
 
 namespace {
 
@@ -64,16 +64,11 @@ std::wstring CommonProgramFilesFolder() {
 
 bool PathExistsAsFile(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void WriteBackSelections(const std::wstring& iniPath) {
+// The installed copy of Setup.ini keeps what the wizard chose, for Modify and Repair.
+void WriteBackSelections(const std::wstring& installedSetupIni) {
     const SetupState& state = State();
-    for (size_t i = 0; i < state.Features.size(); ++i) {
-        std::wstring section = L"sub" + DecimalText(i + 1);
-        WritePrivateProfileStringW(section.c_str(), L"check", DecimalText(state.Features[i].Check).c_str(),
-                                   iniPath.c_str());
-    }
-    if (state.InstallMode != Install) {
-        WritePrivateProfileStringW(L"SETUP", L"CLASSIC", state.Classic != 0 ? L"1" : L"0", iniPath.c_str());
-    }
+    WriteFeatureChecks(installedSetupIni, state);
+    if (state.InstallMode != Install) WriteClassicChoice(installedSetupIni, state.Classic);
 }
 
 // Every step of both forms; true when all of them were done.
@@ -126,9 +121,9 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
     CopyFileW((setup + L"\\Setup.exe").c_str(), (target + L"\\Setup.exe").c_str(), FALSE);
     CopyFileW((setup + L"\\IntallerRes.dll").c_str(), (target + L"\\IntallerRes.dll").c_str(), FALSE);
     CopyFileW((setup + L"\\PUninstall.exe").c_str(), (target + L"\\PUninstall").c_str(), FALSE);
-    CopyFileW((setup + L"\\Setup.ini").c_str(), (target + L"\\Setup.ini").c_str(), FALSE);
+    CopyFileW(SetupIniPath(setup).c_str(), SetupIniPath(target).c_str(), FALSE);
 
-    if (interactive && PathExistsAsFile(target + L"\\Setup.ini")) WriteBackSelections(target + L"\\Setup.ini");
+    if (interactive && PathExistsAsFile(SetupIniPath(target))) WriteBackSelections(SetupIniPath(target));
 
     std::wstring common = CommonProgramFilesFolder();
     if (!common.empty()) {
@@ -162,24 +157,6 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
 }
 
 }  // namespace
-
-std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText) {
-    std::vector<std::wstring> entries;
-    std::wstring rest = packageText;
-    for (;;) {
-        size_t semicolon = rest.find(L';');
-        if (semicolon == std::wstring::npos || semicolon == 0) {
-            entries.push_back(rest);
-            break;
-        }
-        entries.push_back(rest.substr(0, semicolon));
-        rest = rest.substr(semicolon + 1);
-        if (rest.empty()) break;
-    }
-    return entries;
-}
-
-bool IsExecutableEntry(const std::wstring& entry) { return EndsWith(entry, L".exe"); }
 
 bool WindowsInstallerRegistered() {
     CLSID clsid;
@@ -225,7 +202,8 @@ bool CheckMediumUninstaller(const std::wstring& setupFolder) {
     return false;
 }
 
-int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder) {
+int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder,
+                         const SilentRollBack& rollBack) {
     try {
         SetupState& state = State();
         // Everything is checked before the first change: the folder (from the
@@ -240,18 +218,18 @@ int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& 
         WriteSetupRecord();
         JobReport report{Form::Silent, nullptr};
         if (RunSequence(report, setupFolder)) return 1;
-        // As the interactive road does on WM_INSTALL_FAILED, but waiting for
-        // the uninstaller, so that the run ends only once the machine is clean.
-        RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
+        // As the interactive road does on WM_INSTALL_FAILED, but the run ends
+        // only once the machine is clean.
+        if (rollBack) rollBack(setupFolder);
         return 0;
     } catch (...) {
         return 0;
     }
 }
 
-int RunSilentInstall(const CommandLineMap& commandLine) {
+int RunSilentInstall(const CommandLineMap& commandLine, const SilentRollBack& rollBack) {
     try {
-        return RunSilentInstallFrom(commandLine, SetupFolder());
+        return RunSilentInstallFrom(commandLine, SetupFolder(), rollBack);
     } catch (...) {
         return 0;
     }

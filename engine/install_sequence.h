@@ -1,8 +1,8 @@
 // The install sequence: the interactive job and its silent form.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "app/command_line.h"
 
@@ -10,27 +10,25 @@
 // notices and ends with exactly one of WM_INSTALL_FINISHED or WM_INSTALL_FAILED.
 void RunInstallJob(HWND page);
 
+// Undoes a silent run that stopped after its first change, given the medium's
+// folder, and returns once the machine is clean. Removal owns the uninstaller
+// that does it and sits above the engine, so the caller passes it in (as the
+// wizard's progress page rolls back the interactive job it started).
+using SilentRollBack = std::function<void(const std::wstring& setupFolder)>;
+
 // Silent form, run on the main thread: 1 when every step was done, 0 when it
 // was refused before any change (folder, medium) or stopped; a run that
-// stopped after the setup record was written is rolled back, and returns once
-// the uninstaller has ended.
-int RunSilentInstall(const CommandLineMap& commandLine);
+// stopped after the setup record was written calls `rollBack` and returns
+// once it has returned.
+int RunSilentInstall(const CommandLineMap& commandLine, const SilentRollBack& rollBack);
 
 // The same two forms with the medium's folder given (RunInstallJob and
 // RunSilentInstall pass the folder of the running setup program).
 void RunInstallJobFrom(HWND page, const std::wstring& setupFolder);
-int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder);
+int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder,
+                         const SilentRollBack& rollBack);
 
-// The entries of a feature's ";"-separated package text, consumed from the
-// left: no ";" or one at the very start makes the rest one last entry; a
-// final ";" ends the walk. Entries are not trimmed; "" gives one empty entry.
-std::vector<std::wstring> SplitFeaturePackages(const std::wstring& packageText);
-
-// A feature entry is run as a program only when it ends in ".exe" exactly
-// (case-sensitive); every other entry goes to Windows Installer.
-bool IsExecutableEntry(const std::wstring& entry);
-
-// The silent installation's complete check of its folder (wizard/folder_rules):
+// The silent installation's complete check of its folder (app/folder_rules):
 // true and `folder` resolved when it is accepted, else false after the
 // refusal was shown. Nothing is left on the disk either way.
 bool CheckSilentInstallFolder(std::wstring& folder);

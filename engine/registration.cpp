@@ -6,13 +6,12 @@
 
 #include "app/local_text.h"
 #include "app/setup_state.h"
+#include "app/uninstall_entry.h"
 #include "engine/install_log.h"
 #include "framework/handles.h"
 #include "framework/win_app.h"
 
 namespace {
-
-constexpr const wchar_t* kUninstallRoot = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
     RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
@@ -55,11 +54,6 @@ std::wstring FolderOf(const std::wstring& file) {
 
 }  // namespace
 
-std::wstring UninstallKeyPath() {
-    const SetupState& state = State();
-    return kUninstallRoot + state.ProductName + L"_" + state.LanguageLower;
-}
-
 int CreateShortcut(const std::wstring& name, const std::wstring& targetFile, int folderKind) {
     int csidl = 0;
     if (folderKind == kShortcutDesktop) {
@@ -98,7 +92,7 @@ int CreateShortcut(const std::wstring& name, const std::wstring& targetFile, int
 
 void RegisterInstallation() {
     const SetupState& state = State();
-    const std::wstring keyPath = UninstallKeyPath();
+    const std::wstring keyPath = UninstallKeyPath(state);
     unique_hkey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.put()) !=
         ERROR_SUCCESS) {
@@ -111,20 +105,20 @@ void RegisterInstallation() {
     const std::wstring& target = state.TargetDir;
     std::wstring suffix = LoadText(Text::DisplayNameSuffix);
     std::wstring displayName = suffix.empty() ? state.ProductName : state.ProductName + L" - " + suffix;
-    std::wstring platform = state.Is64BitPackage == 1 ? L"x64" : L"x86";
+    std::wstring platform = PlatformValue(state.Is64BitPackage);
     std::wstring publisher = LoadText(Text::Publisher);
     std::wstring helpLink = LoadText(Text::HelpLink);
     std::wstring uninstallCommand = target + L"\\setup.exe";
 
-    SetString(key.get(), L"InstallLocation", target);
-    SetString(key.get(), L"DisplayName", displayName);
-    SetString(key.get(), L"DisplayIcon", target + L"\\pelm.exe");
+    SetString(key.get(), kEntryInstallLocation, target);
+    SetString(key.get(), kEntryDisplayName, displayName);
+    SetString(key.get(), kEntryDisplayIcon, target + L"\\pelm.exe");
     // Quoted: the system runs this text as a command line, and an unquoted
     // path with blanks would start "C:\Program.exe" if such a file existed.
-    SetString(key.get(), L"UninstallString", L"\"" + uninstallCommand + L"\"");
-    SetString(key.get(), L"Platfrom", platform);
-    SetString(key.get(), L"Publisher", publisher);
-    SetString(key.get(), L"HelpLink", helpLink);
+    SetString(key.get(), kEntryUninstallString, L"\"" + uninstallCommand + L"\"");
+    SetString(key.get(), kEntryPlatform, platform);
+    SetString(key.get(), kEntryPublisher, publisher);
+    SetString(key.get(), kEntryHelpLink, helpLink);
 
     // The uninstaller removes values by name; the data of its records is
     // informational, so UninstallString keeps the plain path there.
@@ -132,14 +126,14 @@ void RegisterInstallation() {
     auto logString = [&](const wchar_t* name, const std::wstring& data) {
         WriteInstallLog(prefix + name + L"\"=\"" + data + L"\"");
     };
-    logString(L"DisplayName", state.ProductName);
-    logString(L"InstallLocation", target);
-    logString(L"DisplayIcon", target + L"\\pelm.exe");
-    logString(L"UninstallString", uninstallCommand);
-    logString(L"Platfrom", platform);
-    logString(L"Publisher", publisher);
-    logString(L"HelpLink", helpLink);
-    WriteInstallLog(L"WriteRegDWORD: \"HKEY_LOCAL_MACHINE\\" + keyPath + L"\" \"Version\"=\"56\"");
+    logString(kEntryDisplayName, state.ProductName);
+    logString(kEntryInstallLocation, target);
+    logString(kEntryDisplayIcon, target + L"\\pelm.exe");
+    logString(kEntryUninstallString, uninstallCommand);
+    logString(kEntryPlatform, platform);
+    logString(kEntryPublisher, publisher);
+    logString(kEntryHelpLink, helpLink);
+    WriteInstallLog(L"WriteRegDWORD: \"HKEY_LOCAL_MACHINE\\" + keyPath + L"\" \"" + kEntryVersion + L"\"=\"56\"");
     key.reset();
 
     CreateShortcut(state.ProductName, target + L"\\pelm.exe", kShortcutDesktop);

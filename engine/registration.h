@@ -6,9 +6,6 @@
 inline constexpr int kShortcutDesktop = 0;   // all users' desktop
 inline constexpr int kShortcutPrograms = 2;  // all users' Start-menu programs\<company>\<product>
 
-// Key below HKEY_LOCAL_MACHINE (32-bit view): ...\Uninstall\<ProductName>_<LanguageLower>.
-std::wstring UninstallKeyPath();
-
 // Writes the Uninstall entry, its eight log records, the five shortcuts and
 // the two records of the uninstaller copy. A key that cannot be opened or
 // created shows text 2003 and nothing else happens.

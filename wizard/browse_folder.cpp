@@ -4,9 +4,9 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "app/folder_rules.h"
 #include "app/local_text.h"
 #include "app/setup_state.h"
-#include "wizard/folder_rules.h"
 
 namespace {
 // Selects the current folder when the dialog opens and keeps the status line

@@ -2,14 +2,15 @@
 
 #include <shlwapi.h>
 
+#include "app/folder_rules.h"
 #include "app/local_text.h"
 #include "app/path_checks.h"
+#include "app/setup_ini.h"
 #include "app/setup_record.h"
 #include "app/setup_state.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "wizard/browse_folder.h"
-#include "wizard/folder_rules.h"
 #include "wizard/page_ids.h"
 
 FeatureRowLayout RowLayoutFrom(const RECT& firstButton, const RECT& secondButton, const RECT& firstDescription) {
@@ -20,11 +21,6 @@ RECT RowRect(const RECT& first, int row, int step) {
     RECT rect = first;
     ::OffsetRect(&rect, 0, row * step);
     return rect;
-}
-
-bool IsFeatureInstalled(const std::wstring& installedSetupIni, int index) {
-    std::wstring section = FormatText(L"sub%01d", index + 1);
-    return ::GetPrivateProfileIntW(section.c_str(), L"check", 0, installedSetupIni.c_str()) == 1;
 }
 
 CPelmFeatureDlg::CPelmFeatureDlg() : CPelmPage(IDD_FEATURES) {}
@@ -137,7 +133,7 @@ void CPelmFeatureDlg::ToggleFeature(int index) {
     if (index == 0 && feature.Check == 1) return;
     bool chosen;
     if (feature.Check != 0) {
-        std::wstring installedIni = state.TargetDir + L"\\Setup.ini";
+        std::wstring installedIni = SetupIniPath(state.TargetDir);
         if (state.InstallMode == Modify && PathExists(installedIni) && IsFeatureInstalled(installedIni, index)) return;
         feature.Check = 0;
         chosen = false;

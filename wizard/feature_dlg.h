@@ -50,7 +50,3 @@ struct FeatureRowLayout {
 };
 FeatureRowLayout RowLayoutFrom(const RECT& firstButton, const RECT& secondButton, const RECT& firstDescription);
 RECT RowRect(const RECT& first, int row, int step);
-
-// In Modify: whether feature `index` is installed according to the Setup.ini
-// in the product folder (its key "check" in section sub<index + 1> is 1).
-bool IsFeatureInstalled(const std::wstring& installedSetupIni, int index);

@@ -2,6 +2,7 @@
 
 #include "app/local_text.h"
 #include "app/path_checks.h"
+#include "app/setup_ini.h"
 #include "app/setup_state.h"
 #include "engine/runners.h"
 #include "framework/display_scale.h"
@@ -12,9 +13,9 @@ void ApplyWorkspaceChoice() {
     std::wstring tool = SetupFolder() + (state.Is64BitPackage == 1 ? L"\\files\\WriteRegister_x64.exe"
                                                                    : L"\\files\\WriteRegister.exe");
     if (RunConfigurationTool(tool, nullptr) != 1) return;
-    std::wstring installedIni = State().TargetDir + L"\\Setup.ini";
+    std::wstring installedIni = SetupIniPath(State().TargetDir);
     if (!PathExists(installedIni)) return;
-    ::WritePrivateProfileStringW(L"SETUP", L"CLASSIC", State().Classic ? L"1" : L"0", installedIni.c_str());
+    WriteClassicChoice(installedIni, State().Classic);
 }
 
 CPelmFinishDlg::CPelmFinishDlg() : CPelmPage(IDD_FINISH) {}

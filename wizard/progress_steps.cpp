@@ -2,7 +2,7 @@
 
 #include <objbase.h>
 
-#include "engine/install_sequence.h"
+#include "app/setup_ini.h"
 
 // The install sequence runs one package per entry of this split, so the bar
 // counts exactly what the job will run.

@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include "app/folder_rules.h"
 #include "app/local_text.h"
 #include "app/path_checks.h"
 #include "app/setup_record.h"
@@ -9,7 +10,6 @@
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "wizard/browse_folder.h"
-#include "wizard/folder_rules.h"
 #include "wizard/page_ids.h"
 
 CPelmWelcomeDlg::CPelmWelcomeDlg() : CPelmPage(IDD_WELCOME) {

@@ -1,23 +1,12 @@
 #include "wizard/welcome_maint_dlg.h"
 
+#include <algorithm>
+
 #include "app/local_text.h"
-#include "app/path_checks.h"
+#include "app/setup_ini.h"
 #include "app/setup_record.h"
 #include "app/setup_state.h"
-#include "framework/strings.h"
 #include "wizard/page_ids.h"
-
-void ReloadInstalledChoices(const std::wstring& installedSetupIni) {
-    SetupState& state = State();
-    if (!PathExists(installedSetupIni)) return;
-    const int count = std::min<int>(state.FeatureCount, static_cast<int>(state.Features.size()));
-    for (int i = 0; i < count; ++i) {
-        std::wstring section = FormatText(L"sub%01d", i + 1);
-        state.Features[static_cast<size_t>(i)].Check =
-            static_cast<int>(::GetPrivateProfileIntW(section.c_str(), L"check", 0, installedSetupIni.c_str()));
-    }
-    state.Classic = static_cast<int>(::GetPrivateProfileIntW(L"SETUP", L"CLASSIC", 0, installedSetupIni.c_str()));
-}
 
 CPelmWelcomeMaintDlg::CPelmWelcomeMaintDlg() : CPelmPage(IDD_MAINTENANCE) {}
 
@@ -87,6 +76,6 @@ void CPelmWelcomeMaintDlg::OnNext() {
     WriteSetupRecord();
     EndDialog(kResultNext);
     if (state.InstallMode == Modify || state.InstallMode == Repair) {
-        ReloadInstalledChoices(state.TargetDir + L"\\Setup.ini");
+        ReloadInstalledChoices(SetupIniPath(state.TargetDir), state);
     }
 }

@@ -27,7 +27,3 @@ private:
     CSoftBitmapButton m_nextButton;
     CSoftBitmapButton m_cancelButton;
 };
-
-// Modify and Repair start from what is installed: the feature choices and the
-// workspace choice of the Setup.ini in the product folder, when it exists.
-void ReloadInstalledChoices(const std::wstring& installedSetupIni);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_checks.h"
+#include "app/uninstall_entry.h"
 
 class UninstallEntryFixture {
 public:

@@ -268,4 +268,89 @@ TEST_F(SetupIniTest, BinaryGarbageIsReadWithoutHarm) {
     EXPECT_EQ(m_state.Features.size(), static_cast<size_t>(m_state.FeatureCount));
 }
 
+TEST(FeaturePackagesTest, SplitsFromTheLeftAsTheWalkConsumesIt) {
+    using List = std::vector<std::wstring>;
+    EXPECT_EQ(SplitFeaturePackages(L"a.exe;b.msi;c.EXE"), (List{L"a.exe", L"b.msi", L"c.EXE"}));
+    EXPECT_EQ(SplitFeaturePackages(L"a.exe;"), (List{L"a.exe"}));
+    EXPECT_EQ(SplitFeaturePackages(L";a.exe"), (List{L";a.exe"}));
+    EXPECT_EQ(SplitFeaturePackages(L"a.exe;;b.msi"), (List{L"a.exe", L";b.msi"}));
+    EXPECT_EQ(SplitFeaturePackages(L""), (List{L""}));
+    EXPECT_EQ(SplitFeaturePackages(L" a.exe ; b"), (List{L" a.exe ", L" b"}));
+    EXPECT_TRUE(IsExecutableEntry(L"a.exe"));
+    EXPECT_FALSE(IsExecutableEntry(L"c.EXE"));
+    EXPECT_FALSE(IsExecutableEntry(L"a.exe "));
+}
+
+// The installed product's Setup.ini decides what Modify locks and what the
+// maintenance page reloads.
+class InstalledIni : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(m_folder / L"Setup.ini",
+                       "[SETUP]\r\nCLASSIC=1\r\n[sub1]\r\ncheck=1\r\n[sub2]\r\ncheck=0\r\n[sub3]\r\ncheck=2\r\n");
+    }
+
+    ScratchFolder m_folder{L"ini"};
+    SetupState m_state;
+};
+
+TEST_F(InstalledIni, OnlyACheckOfOneCountsAsInstalled) {
+    const std::wstring ini = m_folder / L"Setup.ini";
+    EXPECT_TRUE(IsFeatureInstalled(ini, 0));
+    EXPECT_FALSE(IsFeatureInstalled(ini, 1));
+    EXPECT_FALSE(IsFeatureInstalled(ini, 2));
+    EXPECT_FALSE(IsFeatureInstalled(ini, 3)) << "a missing section is not installed";
+}
+
+TEST_F(InstalledIni, ModifyAndRepairStartFromWhatIsInstalled) {
+    m_state.Features.assign(4, FeatureRecord{});
+    for (auto& feature : m_state.Features) feature.Check = 1;
+    m_state.FeatureCount = 4;
+    m_state.Classic = 0;
+    ReloadInstalledChoices(m_folder / L"Setup.ini", m_state);
+    std::vector<int> checks;
+    for (const auto& feature : m_state.Features) checks.push_back(feature.Check);
+    EXPECT_EQ(checks, (std::vector<int>{1, 0, 2, 0}));
+    EXPECT_EQ(m_state.Classic, 1);
+
+    // Without an installed Setup.ini the medium's choices stay.
+    for (auto& feature : m_state.Features) feature.Check = 1;
+    ReloadInstalledChoices(m_folder / L"missing\\Setup.ini", m_state);
+    EXPECT_EQ(m_state.Features[1].Check, 1);
+    EXPECT_EQ(m_state.Classic, 1);
+}
+
+// What the installation writes into the installed copy is what Modify and
+// Repair read back; the copy's other values stay as the medium had them.
+TEST_F(InstalledIni, WrittenChoicesAreReadBack) {
+    const std::wstring ini = SetupIniPath(m_folder.Path());
+    ASSERT_TRUE(WriteFileBytes(ini, "[SETUP]\r\nVERSION=17.2\r\n[packnum]\r\ncount=2\r\n[sub2]\r\nname=Fonts\r\ncheck=1\r\n"));
+    SetupState written;
+    written.Features.assign(3, FeatureRecord{});
+    written.Features[0].Check = 0;
+    written.Features[1].Check = 2;
+    written.Features[2].Check = 1;
+    WriteFeatureChecks(ini, written);
+    WriteClassicChoice(ini, 5);
+
+    m_state.Features.assign(3, FeatureRecord{});
+    m_state.FeatureCount = 3;
+    ReloadInstalledChoices(ini, m_state);
+    EXPECT_EQ(m_state.Features[0].Check, 0);
+    EXPECT_EQ(m_state.Features[1].Check, 2);
+    EXPECT_EQ(m_state.Features[2].Check, 1);
+    EXPECT_EQ(m_state.Classic, 1) << "any choice but 0 is written as 1";
+    EXPECT_FALSE(IsFeatureInstalled(ini, 1));
+    EXPECT_TRUE(IsFeatureInstalled(ini, 2));
+
+    SetupState medium;
+    medium.Is64BitSystem = 1;
+    ASSERT_EQ(ReadSetupIniFile(ini, medium), 1);
+    EXPECT_EQ(medium.Version, L"17.2");
+    EXPECT_EQ(medium.Classic, 1);
+    ASSERT_EQ(medium.Features.size(), 2u);
+    EXPECT_EQ(medium.Features[1].Name, L"Fonts");
+    EXPECT_EQ(medium.Features[1].Check, 2);
+}
+
 }  // namespace

@@ -219,13 +219,6 @@ TEST_F(DetectInstalledProductTest, LocationMustFitInto260Characters) {
     EXPECT_EQ(m_state.TargetDir, L"C:\\From\\Ini");  // never a cut folder
 }
 
-TEST(UninstallEntryName, IsProductAndLowerLanguage) {
-    SetupState state;
-    state.ProductName = L"Pelmora2016";
-    state.LanguageLower = L"zh_cn";
-    EXPECT_EQ(UninstallEntryName(state), L"Pelmora2016_zh_cn");
-}
-
 // A copy of the stub program under a name of this test's own: the exact,
 // case-sensitive name finds it; the same name in other case does not.
 TEST(FindProcessByExactName, MatchesTheFileNameExactly) {

@@ -4,7 +4,7 @@
 
 #include "controls/bitmap_dialog.h"
 #include "framework/win_app.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr UINT kSkinnedPage = 201;

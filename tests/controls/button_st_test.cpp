@@ -6,7 +6,7 @@
 #include "controls/button_st.h"
 #include "controls/shade_button_st.h"
 #include "framework/handles.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr int kHostX = 100;

@@ -14,7 +14,7 @@
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "framework/win_app.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr UINT kShowcase = 202;

@@ -11,7 +11,7 @@
 #include "framework/file.h"
 #include "framework/win_app.h"
 #include "tests/common/test_paths.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr UINT kSkin8 = 300;   // 64 x 48, 8 bits, quadrants red, green / blue, yellow

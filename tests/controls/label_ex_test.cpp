@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/label_ex.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr COLORREF kHostColour = RGB(0, 0, 128);

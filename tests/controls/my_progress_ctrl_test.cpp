@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/my_progress_ctrl.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr COLORREF kBar = RGB(0xFC, 0xC8, 0x0F);

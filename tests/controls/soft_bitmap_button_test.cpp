@@ -4,7 +4,7 @@
 
 #include "controls/soft_bitmap_button.h"
 #include "framework/win_app.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 // Resource pictures of 40 x 20 pixels.

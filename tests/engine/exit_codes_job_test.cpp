@@ -7,6 +7,7 @@
 
 #include <shlobj.h>
 
+#include "app/uninstall_entry.h"
 #include "engine/install_messages.h"
 #include "engine/install_sequence.h"
 #include "engine/registration.h"

@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "app/uninstall_entry.h"
 #include "engine/install_messages.h"
 #include "engine/install_sequence.h"
 #include "engine/registration.h"

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_record.h"
+#include "app/uninstall_entry.h"
 #include "engine/install_messages.h"
 #include "engine/install_sequence.h"
 #include "engine/registration.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
+#include "removal/uninstall.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <shlobj.h>
@@ -323,13 +325,21 @@ TEST_F(InstallSequenceTest, ANewInstallationLeavesTheSetupFilesAndRegistersThePr
 
 class SilentInstallTest : public InstallSequenceTest {
 protected:
-    int RunSilent(const CommandLineMap& commandLine) { return RunSilentInstallFrom(commandLine, m_medium.Folder()); }
+    // With the rollback Setup.exe passes, noting each call.
+    int RunSilent(const CommandLineMap& commandLine) {
+        return RunSilentInstallFrom(commandLine, m_medium.Folder(), [this](const std::wstring& setupFolder) {
+            m_rollBacks.push_back(setupFolder);
+            RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
+        });
+    }
+    std::vector<std::wstring> m_rollBacks;
 };
 
 TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRunEndsInTheTarget) {
     State().TargetDir = L"C:\\somewhere else";
     int result = RunSilent({{L"quiet", L"1"}, {L"TARGETDIR", L"\"" + m_target.Path() + L"\\\\\""}});
     EXPECT_EQ(result, 1);
+    EXPECT_TRUE(m_rollBacks.empty());
     EXPECT_EQ(State().TargetDir, m_target.Path());
     EXPECT_EQ(Runs(), Concat({{L"\"<M>\\Msi\\vcredist_x86_10.exe\"" + kQuiet, L"\"<M>\\Msi\\vcredist_x64_10.exe\"" + kQuiet},
                               kMainPackagesBefore, kMainPackagesAfter,
@@ -389,6 +399,8 @@ TEST_F(SilentInstallTest, AFailingMsxml6StopsTheSilentRunWithoutABox) {
     EXPECT_EQ(Runs().size(), 2u);  // the two runtimes, nothing after the package
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
+    // Stopped after the setup record was written: rolled back once, from the medium.
+    EXPECT_EQ(m_rollBacks, std::vector<std::wstring>{m_medium.Folder()});
 }
 
 TEST_F(SilentInstallTest, AMissingPackageStopsWithTheRunnersMessageOnly) {
@@ -396,6 +408,7 @@ TEST_F(SilentInstallTest, AMissingPackageStopsWithTheRunnersMessageOnly) {
     EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"File :'<M>\\files\\pelm_local.exe' does not exist!"});
     EXPECT_EQ(Runs().size(), 3u);
+    EXPECT_EQ(m_rollBacks.size(), 1u);
 }
 
 struct RefusedTargetCase {
@@ -413,6 +426,7 @@ TEST_P(SilentRefusedTargetTest, IsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(State().TargetDir, L"C:\\kept");
     EXPECT_EQ(State().Num, 5);
     EXPECT_TRUE(Runs().empty());
+    EXPECT_TRUE(m_rollBacks.empty()) << "nothing changed, nothing to undo";
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text.substr(0, wcslen(GetParam().Text)), GetParam().Text);
@@ -432,19 +446,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Pure rules ------------------------------------------------------------------------
-
-TEST(FeaturePackagesTest, SplitsFromTheLeftAsTheWalkConsumesIt) {
-    using List = std::vector<std::wstring>;
-    EXPECT_EQ(SplitFeaturePackages(L"a.exe;b.msi;c.EXE"), (List{L"a.exe", L"b.msi", L"c.EXE"}));
-    EXPECT_EQ(SplitFeaturePackages(L"a.exe;"), (List{L"a.exe"}));
-    EXPECT_EQ(SplitFeaturePackages(L";a.exe"), (List{L";a.exe"}));
-    EXPECT_EQ(SplitFeaturePackages(L"a.exe;;b.msi"), (List{L"a.exe", L";b.msi"}));
-    EXPECT_EQ(SplitFeaturePackages(L""), (List{L""}));
-    EXPECT_EQ(SplitFeaturePackages(L" a.exe ; b"), (List{L" a.exe ", L" b"}));
-    EXPECT_TRUE(IsExecutableEntry(L"a.exe"));
-    EXPECT_FALSE(IsExecutableEntry(L"c.EXE"));
-    EXPECT_FALSE(IsExecutableEntry(L"a.exe "));
-}
 
 TEST(SilentTargetDirTest, OuterQuotesThenTrailingBackslashesGo) {
     EXPECT_EQ(TargetDirFromCommandLine(L"\"\"C:\\P Q\\\\\"\""), L"C:\\P Q");

@@ -6,6 +6,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "app/startup_checks.h"
+#include "app/uninstall_entry.h"
 #include "engine/registration.h"
 #include "framework/handles.h"
 #include "tests/engine/engine_test_support.h"
@@ -116,6 +118,24 @@ TEST_F(RegistrationTest, WritesTheSevenValuesInThe32BitViewWithAQuotedUninstallS
     unique_hkey native;
     EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_64KEY, native.put()),
               ERROR_SUCCESS);
+}
+
+// The entry registration writes is the one start-up looks for: the next run
+// sees the product in its folder, with the bitness it was installed with.
+TEST_F(RegistrationTest, StartUpDetectsWhatRegistrationWrote) {
+    for (int is64 : {0, 1}) {
+        Cleanup();
+        State().Is64BitPackage = is64;
+        RegisterInstallation();
+        SetupState next = State();
+        next.TargetDir = L"C:\\From\\Setup.ini";
+        next.Installed = 0;
+        next.InstalledIs64 = 1 - is64;
+        DetectInstalledProductInto(next);
+        EXPECT_EQ(next.Installed, 1) << is64;
+        EXPECT_EQ(next.InstalledIs64, is64);
+        EXPECT_EQ(next.TargetDir, m_target.Path());
+    }
 }
 
 TEST_F(RegistrationTest, LogsRegistryShortcutsAndUninstallerRecordsInOrder) {

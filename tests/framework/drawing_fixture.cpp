@@ -1,4 +1,4 @@
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 #include <commctrl.h>
 #include <vector>

@@ -1,7 +1,6 @@
-#include "app/pelm_installer_app.h"
+#include "program/pelm_installer_app.h"
 
 #include "app/diagnostic_log.h"
-#include "app/exit_codes.h"
 #include "app/library_check.h"
 #include "app/local_text.h"
 #include "app/road_choice.h"
@@ -12,8 +11,9 @@
 #include "engine/runners.h"
 #include "framework/common_controls.h"
 #include "framework/handles.h"
-#include "framework/strings.h"
 #include "framework/module.h"
+#include "framework/strings.h"
+#include "program/exit_codes.h"
 #include "removal/uninstall.h"
 #include "wizard/flows.h"
 
@@ -248,4 +248,11 @@ int CPelmInstallerApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-int CPelmInstallerApp::RunSilentInstall() { return ::RunSilentInstall(m_commandLine); }
+int CPelmInstallerApp::RunSilentInstall() {
+    // A failed run is undone by the medium's uninstaller before the setup
+    // exits, waiting for it, so that the machine is clean when the exit code
+    // is read.
+    return ::RunSilentInstall(m_commandLine, [](const std::wstring& setupFolder) {
+        RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
+    });
+}

@@ -5,7 +5,7 @@
 
 #include "framework/button.h"
 #include "framework/dialog.h"
-#include "tests/controls/drawing_fixture.h"
+#include "tests/framework/drawing_fixture.h"
 
 namespace {
 constexpr UINT kPlainDialog = 200;

@@ -1,4 +1,4 @@
-#include "wizard/folder_rules.h"
+#include "app/folder_rules.h"
 
 #include <windows.h>
 #include <shlwapi.h>

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "app/pelm_installer_app.h"
 #include "framework/module.h"
+#include "program/pelm_installer_app.h"
 
 CPelmInstallerApp theApp;
 
