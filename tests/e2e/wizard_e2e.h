@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/common/test_paths.h"
+#include "resources/resource_ids.h"
 #include "tests/driver/driver.h"
 
 namespace wizard_e2e {
