@@ -93,7 +93,7 @@ void CPelmCopyFilesDlg::OnCancel() {
     // The installation cannot be stopped half-way; Cancel only nudges the
     // thread (suspend and resume) and the page stays.
     if (m_installRunning && m_installThread) {
-        ::SuspendThread(m_installThread->m_hThread);
-        ::ResumeThread(m_installThread->m_hThread);
+        ::SuspendThread(m_installThread->m_hThread.get());
+        ::ResumeThread(m_installThread->m_hThread.get());
     }
 }

@@ -19,10 +19,8 @@ public:
     explicit CPelmPage(UINT templateId);
     ~CPelmPage() override;
 
-    HICON PageIcon() const { return m_pageIcon.get(); }
-    // The display scale the page was laid out for, and its font.
+    // The display scale the page was laid out for.
     int Dpi() const { return m_dpi; }
-    HFONT PageFont() const { return m_pageFont.get(); }
 
 protected:
     // The pictures of the footer buttons the page's template has: normal,
