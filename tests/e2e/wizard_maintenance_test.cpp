@@ -47,8 +47,7 @@ TEST_F(Maintenance, RemoveAsksFirstNoEndsOnTheErrorPageYesStartsTheRemovalAndSho
         run.Shot(page, L"wizard_07_maintenance");
         // Back does nothing on the first page; Remove is chosen from the start.
         driver::ClickButton(page, IDC_BACK);
-        Sleep(500);
-        ASSERT_TRUE(IsWindowVisible(page));
+        ASSERT_FALSE(run.WaitGone(page, 500));
         driver::ClickButton(page, IDC_NEXT);
         driver::MessageBoxInfo question = run.AnswerBox(IDNO);
         EXPECT_EQ(question.Caption, kProductName);

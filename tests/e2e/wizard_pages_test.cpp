@@ -66,8 +66,7 @@ TEST(WizardWelcome, RefusesBadFoldersAndAsksBeforeANonEmptyOne) {
     driver::MessageBoxInfo question = run.AnswerBox(IDNO);
     EXPECT_EQ(question.Caption, kProductName);
     EXPECT_EQ(question.Text, busy + L" is not empty. Are you sure you want to install to this position?");
-    Sleep(500);
-    EXPECT_TRUE(IsWindowVisible(welcome));
+    EXPECT_FALSE(run.WaitGone(welcome, 500)) << "No left the Welcome page";
     driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     EXPECT_TRUE(run.AnswerBox(IDYES).Window);
     HWND license = run.WaitPage(kLicense);
@@ -87,8 +86,7 @@ TEST(WizardWelcome, EnterEndsNoPage) {
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license) << "Enter ended the Welcome page";
     PostMessageW(license, WM_COMMAND, IDOK, 0);
-    Sleep(800);
-    EXPECT_TRUE(IsWindowVisible(license)) << "Enter ended the licence page";
+    EXPECT_FALSE(run.WaitGone(license, 800)) << "Enter ended the licence page";
     driver::CloseWindowLikeUser(license);
     FinishOnErrorPage(run);
 }
@@ -227,8 +225,7 @@ TEST(WizardBack, EachPageReturnsWhereTheFlowSaysAndKeepsWhatWasChosen) {
     EXPECT_TRUE(WaitUntil([&] { return !driver::IsControlEnabled(license3, IDC_NEXT); }, 5000));
     // A Next command that reaches the disabled button ends nothing.
     driver::ClickButton(license3, IDC_NEXT);
-    Sleep(800);
-    EXPECT_TRUE(IsWindowVisible(license3));
+    EXPECT_FALSE(run.WaitGone(license3, 800)) << "a disabled Next ended the licence page";
     driver::ClickButton(license3, 2);
     FinishOnErrorPage(run);
 }
