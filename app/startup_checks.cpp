@@ -58,20 +58,19 @@ int IsMemberOfAdministrators() {
     token.reset();
 
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
+    unique_sid administrators;
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID,
-                                  DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &administrators)) {
+                                  DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, administrators.put())) {
         return 0;
     }
     const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(room);
     int member = 0;
     for (DWORD i = 0; i < groups->GroupCount; ++i) {
-        if (EqualSid(groups->Groups[i].Sid, administrators)) {
+        if (EqualSid(groups->Groups[i].Sid, administrators.get())) {
             member = 1;
             break;
         }
     }
-    FreeSid(administrators);
     return member;
 }
 

@@ -54,7 +54,11 @@ function(setup_layer folder)
     add_library(${target} STATIC)
     setup_layer_includes(${target} ${folder} USES ${ARG_USES})
     foreach(lower IN LISTS ARG_USES)
-        target_link_libraries(${target} PUBLIC setup_${lower})
+        # A folder without code of its own (the resource library's ids) is
+        # only made visible; a layer is also linked.
+        if(NOT lower STREQUAL "resources")
+            target_link_libraries(${target} PUBLIC setup_${lower})
+        endif()
     endforeach()
 
     # A DLL of every object of the layer, with only the layers it uses.

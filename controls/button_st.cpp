@@ -2,11 +2,8 @@
 
 #include "framework/display_scale.h"
 
-#include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
-#include "framework/common_controls.h"
 #include "framework/handles.h"
 
 CButtonST::CButtonST() {
@@ -22,35 +19,17 @@ CButtonST::~CButtonST() {
     if (m_backgroundDC.m_hDC && m_oldBackgroundBitmap) m_backgroundDC.SelectObject(m_oldBackgroundBitmap);
     m_oldBackgroundBitmap = nullptr;
     FreeImages();
-    if (m_cursor) ::DestroyCursor(m_cursor);
-    m_cursor = nullptr;
 }
 
 void CButtonST::PreSubclassWindow() {
     const DWORD style = GetStyle();
-    m_buttonType = static_cast<int>(style & BS_TYPEMASK);
+    const DWORD type = style & BS_TYPEMASK;
     // Only real check-box types toggle: an owner-drawn template (0xB) also has
     // the check-box bit set and must stay a push button.
-    if (m_buttonType == BS_CHECKBOX || m_buttonType == BS_AUTOCHECKBOX) m_isCheckBox = TRUE;
-    if (m_buttonType == BS_DEFPUSHBUTTON) {
-        m_isDefault = TRUE;
-        m_buttonType = BS_PUSHBUTTON;
-    }
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) m_isCheckBox = TRUE;
+    if (type == BS_DEFPUSHBUTTON) m_isDefault = TRUE;
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, SWP_FRAMECHANGED);
     CButton::PreSubclassWindow();
-}
-
-BOOL CButtonST::PreTranslateMessage(MSG* message) {
-    if (!m_toolTip.m_hWnd) {
-        LoadCommonControls(ICC_WIN95_CLASSES);
-        if (m_toolTip.CreateEx(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, RECT{}, m_hWnd, 0)) {
-            // No tool is ever added: the tip stays inactive and only relays.
-            m_toolTip.SendMessage(TTM_ACTIVATE, FALSE);
-            m_toolTip.SendMessage(TTM_SETMAXTIPWIDTH, 0, 400);
-        }
-    }
-    if (m_toolTip.m_hWnd) m_toolTip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message));
-    return CButton::PreTranslateMessage(message);
 }
 
 LRESULT CButtonST::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,12 +40,6 @@ LRESULT CButtonST::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETCURSOR:
-        if (m_cursor) {
-            ::SetCursor(m_cursor);
-            return TRUE;
-        }
-        return Default();
     case WM_KILLFOCUS: {
         const LRESULT result = Default();
         CancelHover();
@@ -128,8 +101,7 @@ void CButtonST::OnMouseMove(UINT flags, POINT point) {
     HWND under = ::WindowFromPoint(screen);
     if ((flags & MK_LBUTTON) && !m_mouseOnButton) return;
     if (!m_isFlat) return;
-    HWND reference = m_alwaysTrack ? m_hWnd : ::GetActiveWindow();
-    if (under == m_hWnd && reference) {
+    if (under == m_hWnd) {
         if (!m_mouseOnButton) {
             m_mouseOnButton = TRUE;
             Invalidate();
@@ -165,14 +137,6 @@ BOOL CButtonST::OnClicked() {
     if (m_isCheckBox) {
         m_check = m_check ? 0 : 1;
         Invalidate();
-    } else if (m_url[0]) {
-        SHELLEXECUTEINFOW execute{};
-        execute.cbSize = sizeof(execute);
-        execute.fMask = SEE_MASK_FLAG_NO_UI;
-        execute.lpVerb = L"open";
-        execute.lpFile = m_url;
-        execute.nShow = SW_SHOWMAXIMIZED;
-        ::ShellExecuteExW(&execute);
     }
     return FALSE;
 }
@@ -195,15 +159,6 @@ void CButtonST::SetAlign(ImageAlign align, BOOL repaint) {
     if (repaint && m_hWnd) Invalidate();
 }
 
-void CButtonST::SetBtnCursor(HCURSOR cursor) {
-    if (m_cursor) ::DestroyCursor(m_cursor);
-    m_cursor = cursor;
-}
-
-void CButtonST::SetURL(const std::wstring& url) {
-    lstrcpynW(m_url, url.c_str(), MAX_PATH);
-}
-
 void CButtonST::DiscardBackgroundSnapshot() {
     if (m_backgroundDC.m_hDC && m_oldBackgroundBitmap) m_backgroundDC.SelectObject(m_oldBackgroundBitmap);
     m_oldBackgroundBitmap = nullptr;
@@ -218,10 +173,7 @@ void CButtonST::SetTransparent() {
 }
 
 void CButtonST::FreeImages() {
-    for (IconRecord& record : m_icons) {
-        if (record.icon) ::DestroyIcon(record.icon);
-        record = IconRecord{};
-    }
+    for (IconRecord& record : m_icons) record = IconRecord{};
 }
 
 namespace {
@@ -238,25 +190,26 @@ bool ReadIconSize(HICON icon, int* width, int* height) {
 }  // namespace
 
 DWORD CButtonST::SetIcons(HICON iconIn, HICON iconOut) {
+    // Both icons are ours from here on, used or not (without a first icon the
+    // second is not used).
+    const bool autoGray = iconOut == IconAutoGray;
+    unique_hicon in(iconIn);
+    unique_hicon out(autoGray ? nullptr : iconOut);
     FreeImages();
-    if (iconIn) {
-        m_icons[0].icon = iconIn;
-        if (!ReadIconSize(iconIn, &m_icons[0].width, &m_icons[0].height)) {
+    if (in) {
+        if (!ReadIconSize(in.get(), &m_icons[0].width, &m_icons[0].height)) {
             FreeImages();
-            if (iconOut && iconOut != IconAutoGray) ::DestroyIcon(iconOut);
             return 1;
         }
-        if (iconOut == IconAutoGray) iconOut = CreateGrayscaleIcon(iconIn);
-        if (iconOut) {
-            m_icons[1].icon = iconOut;
-            if (!ReadIconSize(iconOut, &m_icons[1].width, &m_icons[1].height)) {
+        m_icons[0].icon = std::move(in);
+        if (autoGray) out.reset(CreateGrayscaleIcon(m_icons[0].icon.get()));
+        if (out) {
+            if (!ReadIconSize(out.get(), &m_icons[1].width, &m_icons[1].height)) {
                 FreeImages();
                 return 1;
             }
+            m_icons[1].icon = std::move(out);
         }
-    } else if (iconOut && iconOut != IconAutoGray) {
-        // Without a first icon the second is not used; it is ours to free.
-        ::DestroyIcon(iconOut);
     }
     if (m_hWnd) Invalidate();
     return 0;
@@ -380,7 +333,7 @@ void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* capt
         break;
     }
     if (pressed && !m_isCheckBox) ::OffsetRect(&image, 1, 1);
-    ::DrawStateW(dc->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(record.icon), 0, image.left, image.top,
+    ::DrawStateW(dc->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(record.icon.get()), 0, image.left, image.top,
                  record.width, record.height, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
 }
 
@@ -462,7 +415,7 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
         }
     }
 
-    if ((!m_isFlat || m_drawFlatFocus) && m_isFocused) {
+    if (!m_isFlat && m_isFocused) {
         RECT focus = item->rcItem;
         ::InflateRect(&focus, -3, -3);
         dc.DrawFocusRect(focus);

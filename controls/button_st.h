@@ -5,14 +5,13 @@
 //
 // Attach it by subclassing a dialog item or create it with CButton::Create;
 // either way PreSubclassWindow turns the window into an owner-drawn button.
-// The button owns the icons given to SetIcons and the cursor given to
-// SetBtnCursor. It carries no drop-down menu.
+// The button owns the icons given to SetIcons.
 #pragma once
 #include <windows.h>
-#include <string>
 
 #include "framework/button.h"
 #include "framework/gdi.h"
+#include "framework/handles.h"
 
 class CButtonST : public CButton {
 public:
@@ -36,10 +35,6 @@ public:
     void SetTransparent();
     void SetFlat(BOOL flat = TRUE, BOOL repaint = TRUE);
     void SetAlign(ImageAlign align, BOOL repaint = TRUE);
-    // Owned; destroyed with the button.
-    void SetBtnCursor(HCURSOR cursor);
-    // Opened with the shell when the button is clicked.
-    void SetURL(const std::wstring& url);
 
     BOOL IsHovered() const { return m_mouseOnButton; }
     // Size of the icon shown while hovered or pressed (record 0); 0 x 0 without one.
@@ -53,7 +48,6 @@ public:
 
 protected:
     void PreSubclassWindow() override;
-    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawItem(DRAWITEMSTRUCT* item) override;
@@ -74,7 +68,7 @@ protected:
     void OnDisabled();
 
     struct IconRecord {
-        HICON icon = nullptr;
+        unique_hicon icon;
         int width = 0;
         int height = 0;
     };
@@ -89,16 +83,10 @@ protected:
     BOOL m_isCheckBox = FALSE;
     BYTE m_imageAlign = AlignHorizontal;
     BOOL m_drawBorder = TRUE;
-    BOOL m_drawFlatFocus = FALSE;
     COLORREF m_colors[ColorSlotCount];
-    HCURSOR m_cursor = nullptr;
-    CWnd m_toolTip;
     CDC m_backgroundDC;
     CBitmap m_backgroundBitmap;
     HGDIOBJ m_oldBackgroundBitmap = nullptr;
-    BOOL m_alwaysTrack = TRUE;
     int m_check = 0;
-    int m_buttonType = 15;
-    wchar_t m_url[MAX_PATH] = L"";
     IconRecord m_icons[2];
 };

@@ -1,7 +1,6 @@
 // CMemDC1: an off-screen stand-in for a target DC during painting. Drawing
 // goes to a bitmap of the target's clip box, in the target's coordinates; the
-// destructor copies the result to the target in one blit. A printer context
-// is shared instead of buffered.
+// destructor copies the result to the target in one blit.
 #pragma once
 #include <windows.h>
 
@@ -17,5 +16,4 @@ private:
     HGDIOBJ m_oldBitmap = nullptr;
     CDC* m_target;
     RECT m_rect{};
-    BOOL m_isMemory;
 };

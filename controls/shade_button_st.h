@@ -1,12 +1,11 @@
-// CShadeButtonST: a CButtonST whose background is drawn from per-state shade
-// images (slot 0 while the mouse is away, slot 3 while it is over the
-// button). No shade is generated in this program, so the face shows the
-// parent's background only in transparent mode, which is how pages use it.
+// CShadeButtonST: a CButtonST that paints no background of its own, so its
+// face shows the parent's background only in transparent mode, which is how
+// the pages use it (the choice buttons, the feature rows and the Welcome
+// page's frame around the product name).
 #pragma once
 #include <windows.h>
 
 #include "controls/button_st.h"
-#include "controls/cex_dib.h"
 
 class CShadeButtonST : public CButtonST {
 public:
@@ -15,6 +14,4 @@ public:
 
 protected:
     DWORD OnDrawBackground(CDC* dc, RECT* rect) override;
-
-    CCeXDib m_shades[6];
 };

@@ -18,15 +18,6 @@ void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }
 
-// Releases a COM interface pointer when it goes out of scope.
-template <class T>
-struct ComRelease {
-    T* p = nullptr;
-    ~ComRelease() {
-        if (p) p->Release();
-    }
-};
-
 // Balances a successful CoInitializeEx on every way out.
 struct ComApartment {
     HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -36,15 +27,12 @@ struct ComApartment {
 };
 
 std::wstring SpecialFolder(int csidl) {
-    IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || !allocator) return L"";
-    ComRelease<IMalloc> allocatorOwner{allocator};
-    PIDLIST_ABSOLUTE items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items) return L"";
+    unique_com<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(allocator.put())) || !allocator) return L"";
+    unique_cotaskmem<PIDLIST_ABSOLUTE> items;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, items.put())) || !items) return L"";
     wchar_t path[MAX_PATH] = {};
-    BOOL ok = SHGetPathFromIDListW(items, path);
-    CoTaskMemFree(items);
-    return ok ? std::wstring(path) : std::wstring();
+    return SHGetPathFromIDListW(items.get(), path) ? std::wstring(path) : std::wstring();
 }
 
 std::wstring FolderOf(const std::wstring& file) {
@@ -75,17 +63,16 @@ int CreateShortcut(const std::wstring& name, const std::wstring& targetFile, int
     }
     std::wstring linkFile = folder + name + L".lnk";
 
-    ComRelease<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link.p))) ||
-        !link.p) {
+    unique_com<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())) ||
+        !link) {
         return 0;
     }
-    link.p->SetPath(targetFile.c_str());
-    link.p->SetWorkingDirectory(FolderOf(targetFile).c_str());
-    ComRelease<IPersistFile> file;
-    if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p))) || !file.p) return 0;
-    if (FAILED(file.p->Save(linkFile.c_str(), TRUE))) return 0;
+    link->SetPath(targetFile.c_str());
+    link->SetWorkingDirectory(FolderOf(targetFile).c_str());
+    unique_com<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) || !file) return 0;
+    if (FAILED(file->Save(linkFile.c_str(), TRUE))) return 0;
     WriteInstallLog(L"CreateShortCut: out: \"" + linkFile + L"\", in: \"" + targetFile + L" \", icon: ,0, sw=0, hk=0");
     return 1;
 }

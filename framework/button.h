@@ -20,13 +20,6 @@ public:
     virtual HBRUSH CtlColor(CDC*, UINT /*kind*/) { return nullptr; }
 
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
-    int GetCheck() const { return static_cast<int>(::SendMessageW(m_hWnd, BM_GETCHECK, 0, 0)); }
-    void SetCheck(int check) { ::SendMessageW(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(check), 0); }
-    UINT GetState() const { return static_cast<UINT>(::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0)); }
-    void SetButtonStyle(UINT style, BOOL redraw = TRUE) {
-        ::SendMessageW(m_hWnd, BM_SETSTYLE, style, redraw);
-    }
 };
 
 class CStatic : public CWnd {

@@ -36,7 +36,6 @@ INT_PTR CDialog::DoModal() {
 
     bool quit = false;
     WPARAM quitCode = 0;
-    m_inModalLoop = TRUE;
     while (!m_ended && m_hWnd) {
         MSG message;
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
@@ -52,7 +51,6 @@ INT_PTR CDialog::DoModal() {
             ::DispatchMessageW(&message);
         }
     }
-    m_inModalLoop = FALSE;
 
     // Enable the owner before the dialog goes, so that activation returns to it.
     if (disabledOwner) ::EnableWindow(owner, TRUE);

@@ -66,8 +66,6 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     UINT TemplateId() const { return m_templateId; }
-    CWnd* ParentWindow() const { return m_parent; }
-    BOOL IsModalLoopRunning() const { return m_inModalLoop; }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,5 +75,4 @@ private:
     CWnd* m_parent;
     INT_PTR m_result = IDCANCEL;
     BOOL m_ended = FALSE;
-    BOOL m_inModalLoop = FALSE;
 };

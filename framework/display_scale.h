@@ -4,9 +4,8 @@
 // the fonts a machine happens to have.
 //
 //   page dialog unit  ->  1.5 px at 96 dpi (400 x 280 units -> 600 x 420 px)
-//   artwork           ->  four sets drawn at 96, 120, 144 and 192 dpi; the
-//                         set for `dpi` holds bitmap id + 100 * dpi (the 96-dpi
-//                         set keeps the plain ids: 153 -> 12153, 14553, 19353)
+//   artwork           ->  four sets drawn at 96, 120, 144 and 192 dpi, with
+//                         the ids of resources/resource_ids.h's rule
 #pragma once
 #include <windows.h>
 

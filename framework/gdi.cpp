@@ -79,7 +79,6 @@ BOOL CDC::DeleteDC() {
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ object) { return m_hDC && object ? ::SelectObject(m_hDC, object) : nullptr; }
-HGDIOBJ CDC::SelectStockObject(int stockId) { return SelectObject(::GetStockObject(stockId)); }
 HPALETTE CDC::SelectPalette(HPALETTE palette, BOOL forceBackground) {
     return ::SelectPalette(m_hDC, palette, forceBackground);
 }
@@ -163,9 +162,3 @@ CClientDC::~CClientDC() {
     m_hDC = nullptr;
 }
 
-CWindowDC::CWindowDC(HWND window) : m_window(window) { m_hDC = ::GetWindowDC(window); }
-
-CWindowDC::~CWindowDC() {
-    if (m_hDC) ::ReleaseDC(m_window, m_hDC);
-    m_hDC = nullptr;
-}

@@ -90,12 +90,8 @@ public:
     CDC& operator=(const CDC&) = delete;
 
     HDC m_hDC = nullptr;
-    // Set for printer contexts; screen and memory contexts leave it FALSE.
-    BOOL m_bPrinting = FALSE;
 
-    HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
-    BOOL IsPrinting() const { return m_bPrinting; }
 
     // Borrows a context: the wrapper will not release it.
     BOOL Attach(HDC dc);
@@ -107,7 +103,6 @@ public:
 
     HGDIOBJ SelectObject(HGDIOBJ object);
     HGDIOBJ SelectObject(const CGdiObject& object) { return SelectObject(object.GetSafeHandle()); }
-    HGDIOBJ SelectStockObject(int stockId);
     HPALETTE SelectPalette(HPALETTE palette, BOOL forceBackground);
     UINT RealizePalette();
 
@@ -159,16 +154,6 @@ class CClientDC : public CDC {
 public:
     explicit CClientDC(HWND window);
     ~CClientDC() override;
-
-private:
-    HWND m_window;
-};
-
-// GetWindowDC/ReleaseDC: the whole window including the non-client area.
-class CWindowDC : public CDC {
-public:
-    explicit CWindowDC(HWND window);
-    ~CWindowDC() override;
 
 private:
     HWND m_window;

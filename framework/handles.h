@@ -46,6 +46,9 @@ inline void FreeModuleHandle(HMODULE h) { ::FreeLibrary(h); }
 inline void DeleteGdi(HGDIOBJ h) { ::DeleteObject(h); }
 inline void DeleteMemDC(HDC h) { ::DeleteDC(h); }
 inline void DestroyIconHandle(HICON h) { ::DestroyIcon(h); }
+inline void FreeSidHandle(PSID h) { ::FreeSid(h); }
+inline void FreeTaskMemory(void* h) { ::CoTaskMemFree(h); }
+inline void FreeBstr(BSTR h) { ::SysFreeString(h); }
 }  // namespace handle_detail
 
 using unique_handle  = unique_any<HANDLE, handle_detail::CloseKernel, 0>;
@@ -61,3 +64,44 @@ using unique_hfont   = unique_any<HFONT, handle_detail::DeleteGdi, 0>;
 using unique_hpalette = unique_any<HPALETTE, handle_detail::DeleteGdi, 0>;
 using unique_hdc_mem = unique_any<HDC, handle_detail::DeleteMemDC, 0>;
 using unique_hicon   = unique_any<HICON, handle_detail::DestroyIconHandle, 0>;
+// A SID from AllocateAndInitializeSid.
+using unique_sid     = unique_any<PSID, handle_detail::FreeSidHandle, 0>;
+
+// A string from SysAllocString or a COM method's out-parameter.
+using unique_bstr    = unique_any<BSTR, handle_detail::FreeBstr, 0>;
+
+// Memory from the COM task allocator (item lists of the shell, strings).
+template <typename T>
+using unique_cotaskmem = unique_any<T, handle_detail::FreeTaskMemory, 0>;
+
+// A COM interface pointer that is released when the owner goes.
+template <typename T>
+class unique_com {
+public:
+    unique_com() noexcept = default;
+    explicit unique_com(T* value) noexcept : m_value(value) {}
+    unique_com(const unique_com&) = delete;
+    unique_com& operator=(const unique_com&) = delete;
+    unique_com(unique_com&& other) noexcept : m_value(other.release()) {}
+    unique_com& operator=(unique_com&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    ~unique_com() { reset(); }
+
+    T* get() const noexcept { return m_value; }
+    T* operator->() const noexcept { return m_value; }
+    explicit operator bool() const noexcept { return m_value != nullptr; }
+    T* release() noexcept { return std::exchange(m_value, nullptr); }
+    void reset(T* value = nullptr) noexcept {
+        T* old = std::exchange(m_value, value);
+        if (old) old->Release();
+    }
+    // For APIs that return the pointer through an out-parameter.
+    T** put() noexcept { reset(); return &m_value; }
+    // For QueryInterface-style out-parameters typed void**.
+    void** put_void() noexcept { return reinterpret_cast<void**>(put()); }
+
+private:
+    T* m_value = nullptr;
+};

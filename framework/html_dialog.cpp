@@ -6,18 +6,11 @@
 #include <mshtml.h>
 #include <ole2.h>
 
+#include "framework/handles.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
 
 namespace {
-template <class T>
-void ReleaseInto(T*& pointer) {
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
-
 // The document's click handler: a plain IDispatch called with DISPID_VALUE.
 class ClickSink final : public IDispatch {
 public:
@@ -66,7 +59,7 @@ public:
         RECT client{};
         ::GetClientRect(parent, &client);
         if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                      reinterpret_cast<void**>(&m_object)))) {
+                                      m_object.put_void()))) {
             return false;
         }
         if (FAILED(m_object->SetClientSite(static_cast<IOleClientSite*>(this)))) return false;
@@ -74,15 +67,13 @@ public:
                                     parent, &client))) {
             return false;
         }
-        if (FAILED(m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_browser)))) return false;
+        if (FAILED(m_object->QueryInterface(IID_IWebBrowser2, m_browser.put_void()))) return false;
         Resize();
-        IConnectionPointContainer* container = nullptr;
-        if (SUCCEEDED(m_browser->QueryInterface(IID_IConnectionPointContainer,
-                                                reinterpret_cast<void**>(&container)))) {
-            if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &m_events))) {
-                if (FAILED(m_events->Advise(static_cast<IDispatch*>(this), &m_cookie))) ReleaseInto(m_events);
+        unique_com<IConnectionPointContainer> container;
+        if (SUCCEEDED(m_browser->QueryInterface(IID_IConnectionPointContainer, container.put_void()))) {
+            if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, m_events.put()))) {
+                if (FAILED(m_events->Advise(static_cast<IDispatch*>(this), &m_cookie))) m_events.reset();
             }
-            container->Release();
         }
         return true;
     }
@@ -90,22 +81,21 @@ public:
     void Close() {
         if (m_click) {
             m_click->Detach();
-            m_click->Release();
-            m_click = nullptr;
+            m_click.reset();
         }
         if (m_events) {
             m_events->Unadvise(m_cookie);
-            ReleaseInto(m_events);
+            m_events.reset();
         }
         if (m_browser) {
             m_browser->Stop();
-            ReleaseInto(m_browser);
+            m_browser.reset();
         }
-        if (m_inPlace) ReleaseInto(m_inPlace);
+        m_inPlace.reset();
         if (m_object) {
             m_object->Close(OLECLOSE_NOSAVE);
             m_object->SetClientSite(nullptr);
-            ReleaseInto(m_object);
+            m_object.reset();
         }
         m_dialog = nullptr;
     }
@@ -123,41 +113,28 @@ public:
 
     BOOL Navigate(const std::wstring& url) {
         if (!m_browser) return FALSE;
-        BSTR address = ::SysAllocString(url.c_str());
+        unique_bstr address(::SysAllocString(url.c_str()));
         VARIANT empty;
         ::VariantInit(&empty);
-        HRESULT hr = m_browser->Navigate(address, &empty, &empty, &empty, &empty);
-        ::SysFreeString(address);
-        return SUCCEEDED(hr);
+        return SUCCEEDED(m_browser->Navigate(address.get(), &empty, &empty, &empty, &empty));
     }
 
     void ElementClicked() {
         if (!m_dialog || !m_browser) return;
         std::wstring id;
-        IDispatch* documentDispatch = nullptr;
-        if (SUCCEEDED(m_browser->get_Document(&documentDispatch)) && documentDispatch) {
-            IHTMLDocument2* document = nullptr;
-            if (SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document)))) {
-                IHTMLWindow2* window = nullptr;
-                if (SUCCEEDED(document->get_parentWindow(&window)) && window) {
-                    IHTMLEventObj* event = nullptr;
-                    if (SUCCEEDED(window->get_event(&event)) && event) {
-                        IHTMLElement* element = nullptr;
-                        if (SUCCEEDED(event->get_srcElement(&element)) && element) {
-                            BSTR value = nullptr;
-                            if (SUCCEEDED(element->get_id(&value)) && value) {
-                                id = value;
-                                ::SysFreeString(value);
-                            }
-                            element->Release();
-                        }
-                        event->Release();
-                    }
-                    window->Release();
-                }
-                document->Release();
-            }
-            documentDispatch->Release();
+        unique_com<IDispatch> documentDispatch;
+        unique_com<IHTMLDocument2> document;
+        unique_com<IHTMLWindow2> window;
+        unique_com<IHTMLEventObj> event;
+        unique_com<IHTMLElement> element;
+        unique_bstr value;
+        if (SUCCEEDED(m_browser->get_Document(documentDispatch.put())) && documentDispatch &&
+            SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, document.put_void())) && document &&
+            SUCCEEDED(document->get_parentWindow(window.put())) && window &&
+            SUCCEEDED(window->get_event(event.put())) && event &&
+            SUCCEEDED(event->get_srcElement(element.put())) && element &&
+            SUCCEEDED(element->get_id(value.put())) && value) {
+            id = value.get();
         }
         m_dialog->OnElementClick(id);
     }
@@ -204,7 +181,7 @@ public:
     HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override {
         if (m_object && !m_inPlace) {
-            m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace));
+            m_object->QueryInterface(IID_IOleInPlaceObject, m_inPlace.put_void());
         }
         return S_OK;
     }
@@ -226,7 +203,7 @@ public:
     HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
-        ReleaseInto(m_inPlace);
+        m_inPlace.reset();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return E_NOTIMPL; }
@@ -279,31 +256,29 @@ public:
 private:
     void AttachClickHandler() {
         if (!m_browser) return;
-        IDispatch* documentDispatch = nullptr;
-        if (FAILED(m_browser->get_Document(&documentDispatch)) || !documentDispatch) return;
-        IHTMLDocument2* document = nullptr;
-        if (SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document)))) {
-            if (!m_click) m_click = new ClickSink(this);
+        unique_com<IDispatch> documentDispatch;
+        if (FAILED(m_browser->get_Document(documentDispatch.put())) || !documentDispatch) return;
+        unique_com<IHTMLDocument2> document;
+        if (SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, document.put_void()))) {
+            if (!m_click) m_click.reset(new ClickSink(this));
             VARIANT handler;
             ::VariantInit(&handler);
             handler.vt = VT_DISPATCH;
-            handler.pdispVal = m_click;
+            handler.pdispVal = m_click.get();
             document->put_onclick(handler);
-            document->Release();
         }
-        documentDispatch->Release();
     }
 
     ULONG m_refs = 1;
     CHtmlDialog* m_dialog;
     DWORD m_hostFlags;
     HWND m_parent = nullptr;
-    IOleObject* m_object = nullptr;
-    IOleInPlaceObject* m_inPlace = nullptr;
-    IWebBrowser2* m_browser = nullptr;
-    IConnectionPoint* m_events = nullptr;
+    unique_com<IOleObject> m_object;
+    unique_com<IOleInPlaceObject> m_inPlace;
+    unique_com<IWebBrowser2> m_browser;
+    unique_com<IConnectionPoint> m_events;
     DWORD m_cookie = 0;
-    ClickSink* m_click = nullptr;
+    unique_com<ClickSink> m_click;
 };
 
 HRESULT STDMETHODCALLTYPE ClickSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
@@ -332,15 +307,14 @@ BOOL CHtmlDialog::OnInitDialog() {
 void CHtmlDialog::CreateBrowser() {
     // OLE stays initialised for as long as the control lives (balanced in DestroyBrowser).
     if (FAILED(::OleInitialize(nullptr))) return;
-    m_site = new CBrowserSite(this, m_hostFlags);
+    m_site.reset(new CBrowserSite(this, m_hostFlags));
     if (!m_site->Create(m_hWnd)) DestroyBrowser();
 }
 
 void CHtmlDialog::DestroyBrowser() {
     if (!m_site) return;
     m_site->Close();
-    m_site->Release();
-    m_site = nullptr;
+    m_site.reset();
     ::OleUninitialize();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/dialog.h"
+#include "framework/handles.h"
 
 class CBrowserSite;
 
@@ -31,7 +32,7 @@ public:
     // module's file (a module loaded as a data file has no name to ask for,
     // so a dialog over such a module names its file itself).
     virtual std::wstring ResourceFile() const;
-    BOOL HasBrowser() const { return m_site != nullptr; }
+    BOOL HasBrowser() const { return m_site ? TRUE : FALSE; }
 
     // A click on a document element (its id; empty for elements without one).
     virtual void OnElementClick(const std::wstring& /*elementId*/) {}
@@ -45,5 +46,5 @@ private:
 
     UINT m_htmlResourceId;
     DWORD m_hostFlags = 0;
-    CBrowserSite* m_site = nullptr;
+    unique_com<CBrowserSite> m_site;
 };

@@ -22,7 +22,6 @@ public:
 
     HINSTANCE m_hInstance = nullptr;
     std::wstring m_appName;          // program file name without extension
-    DWORD m_restartManagerSupport = 0;
     int m_exitCode = 0;              // what ExitInstance returns by default
 };
 

@@ -4,10 +4,7 @@
 
 CWinThread::CWinThread() = default;
 
-CWinThread::~CWinThread() {
-    if (m_hThread) CloseHandle(m_hThread);
-    if (m_started) CloseHandle(m_started);
-}
+CWinThread::~CWinThread() = default;
 
 BOOL CWinThread::InitInstance() { return TRUE; }
 
@@ -41,7 +38,7 @@ unsigned __stdcall CWinThread::ThreadMain(void* self) {
     // After this the creator may delete the object when InitInstance
     // refused: nothing of it may be touched on that path.
     BOOL started = thread->m_initResult;
-    HANDLE startedEvent = thread->m_started;
+    HANDLE startedEvent = thread->m_started.get();
     if (!started) {
         int code = thread->ExitInstance();
         // A creator that waits deletes the object itself; one that started
@@ -61,26 +58,26 @@ unsigned __stdcall CWinThread::ThreadMain(void* self) {
 
 BOOL CWinThread::CreateThread(DWORD flags, unsigned stackSize, int priority) {
     if (m_hThread) return FALSE;
-    m_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_started.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!m_started) return FALSE;
     unsigned id = 0;
     // Suspended first, so the priority is set before the thread runs any code.
     uintptr_t handle = _beginthreadex(nullptr, stackSize, &CWinThread::ThreadMain, this, CREATE_SUSPENDED, &id);
     if (handle == 0) return FALSE;
-    m_hThread = reinterpret_cast<HANDLE>(handle);
+    m_hThread.reset(reinterpret_cast<HANDLE>(handle));
     m_nThreadID = id;
-    SetThreadPriority(m_hThread, priority);
+    SetThreadPriority(m_hThread.get(), priority);
     m_creatorWaits = !(flags & CREATE_SUSPENDED);
     if (!m_creatorWaits) return TRUE;
-    ResumeThread(m_hThread);
+    ResumeThread(m_hThread.get());
     // The started event outlives this wait: the thread signals it before its
     // loop, and it is closed by the destructor on whichever side deletes.
-    HANDLE waits[2] = {m_started, m_hThread};
+    HANDLE waits[2] = {m_started.get(), m_hThread.get()};
     DWORD which = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (which != WAIT_OBJECT_0 || !m_initResult) {
         // InitInstance refused (or the thread died early): wait for it to end
         // so the caller may delete the object safely.
-        WaitForSingleObject(m_hThread, INFINITE);
+        WaitForSingleObject(m_hThread.get(), INFINITE);
         return FALSE;
     }
     return TRUE;

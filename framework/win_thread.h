@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <new>
 
+#include "framework/handles.h"
+
 class CWinThread {
 public:
     CWinThread();
@@ -28,13 +30,13 @@ public:
     // start or InitInstance refused; the object is then still the caller's.
     BOOL CreateThread(DWORD flags = 0, unsigned stackSize = 0, int priority = THREAD_PRIORITY_NORMAL);
 
-    HANDLE m_hThread = nullptr;   // owned by the object, closed when it is destroyed
+    unique_handle m_hThread;   // closed when the object is destroyed
     DWORD m_nThreadID = 0;
     BOOL m_bAutoDelete = TRUE;
 
 private:
     static unsigned __stdcall ThreadMain(void* self);
-    HANDLE m_started = nullptr;   // set once InitInstance has run
+    unique_handle m_started;   // set once InitInstance has run
     BOOL m_initResult = FALSE;
     bool m_creatorWaits = false;
 };

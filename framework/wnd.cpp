@@ -99,12 +99,6 @@ void CWnd::Unbind() {
     m_hWnd = nullptr;
 }
 
-HWND CWnd::UnsubclassWindow() {
-    HWND window = m_hWnd;
-    Unbind();
-    return window;
-}
-
 BOOL CWnd::DestroyWindow() {
     if (!m_hWnd) return FALSE;
     return ::DestroyWindow(m_hWnd);

@@ -6,9 +6,9 @@
 // known and then route every message of the window to the virtual
 // WindowProc(). DefWindowProc() passes a message on to the procedure the window
 // had before (the class procedure of "BUTTON", the dialog manager, ...).
-// The binding ends by itself at WM_NCDESTROY (then PostNcDestroy() runs) or by
-// UnsubclassWindow(). The object must outlive its window or unbind first; the
-// destructor destroys a window that is still bound.
+// The binding ends by itself at WM_NCDESTROY (then PostNcDestroy() runs). The
+// object must outlive its window; the destructor destroys a window that is
+// still bound.
 //
 // Handling messages. Override WindowProc() with a switch and pass what you do
 // not handle to the base class; or override the typed handlers (OnPaint,
@@ -40,7 +40,6 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // The object bound to `window`, or null when none is.
@@ -62,7 +61,6 @@ public:
 
     BOOL SubclassWindow(HWND window);
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
-    HWND UnsubclassWindow();
     BOOL DestroyWindow();
 
     virtual void PreSubclassWindow() {}

@@ -22,16 +22,6 @@
 
 namespace {
 
-// Shell controls in our dialogs need no manager object of their own (the
-// pages use no shell list or tree controls); the object marks the place in
-// start-up where one lives for the whole run.
-class CShellManager {
-public:
-    CShellManager() = default;
-    CShellManager(const CShellManager&) = delete;
-    CShellManager& operator=(const CShellManager&) = delete;
-};
-
 // OLE for the pages' browser control and the shell links, for the whole run
 // of the main thread.
 class OleSession {
@@ -96,7 +86,7 @@ void ReleaseFeatures(SetupState& state) {
 
 }  // namespace
 
-CPelmInstallerApp::CPelmInstallerApp() { m_restartManagerSupport = 1; }
+CPelmInstallerApp::CPelmInstallerApp() = default;
 
 CPelmInstallerApp::~CPelmInstallerApp() = default;
 
@@ -140,8 +130,6 @@ BOOL CPelmInstallerApp::InitInstance() {
     // the resource library; a missing library leaves texts at their defaults.
     state.SavedResourceModule = ResourceModule();
     if (HMODULE library = LoadResourceLibrary()) SetResourceModule(library);
-
-    [[maybe_unused]] CShellManager shellManager;
 
     // The usage text needs nothing but the texts: no rights, no mutex, no Setup.ini.
     if (IsHelpRequest(commandLine)) {

@@ -63,11 +63,9 @@ int StartUninstaller(const std::wstring& file, const wchar_t* parameters, StartW
     info.lpFile = file.c_str();
     info.lpParameters = parameters;
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&info) || reinterpret_cast<INT_PTR>(info.hInstApp) <= 32) {
-        if (info.hProcess) CloseHandle(info.hProcess);
-        return 0;
-    }
+    const BOOL executed = ShellExecuteExW(&info);
     unique_handle process(info.hProcess);
+    if (!executed || reinterpret_cast<INT_PTR>(info.hInstApp) <= 32) return 0;
     if (started) *started = true;
     if (wait == StartWait::UntilDone) {
         if (!process) return 0;

@@ -7,6 +7,7 @@
 #include "app/folder_rules.h"
 #include "app/local_text.h"
 #include "app/setup_state.h"
+#include "framework/handles.h"
 
 namespace {
 // Selects the current folder when the dialog opens and keeps the status line
@@ -50,13 +51,12 @@ void BrowseForTargetFolder(CDialog& page, std::wstring& folderText) {
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(start.c_str());
-    PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&info);
+    unique_cotaskmem<PIDLIST_ABSOLUTE> chosen(::SHBrowseForFolderW(&info));
     if (!chosen) return;
 
     wchar_t path[MAX_PATH] = L"";
-    if (::SHGetPathFromIDListW(chosen, path)) {
+    if (::SHGetPathFromIDListW(chosen.get(), path)) {
         folderText = BrowseResultFolder(path, State().ProductName);
         page.UpdateData(FALSE);
     }
-    ::CoTaskMemFree(chosen);
 }

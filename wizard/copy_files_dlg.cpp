@@ -18,20 +18,14 @@ CPelmCopyFilesDlg::CPelmCopyFilesDlg() : CPelmPage(IDD_COPY_FILES) {}
 CPelmCopyFilesDlg::~CPelmCopyFilesDlg() = default;
 
 void CPelmCopyFilesDlg::DoDataExchange(CDataExchange* dx) {
-    DDX_Control(dx, IDC_REQUIREMENT_LINK, m_link);
-    DDX_Control(dx, IDCANCEL, m_cancelButton);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
-    DDX_Control(dx, IDC_LABEL_1033, m_label1033);
+    DDX_Control(dx, IDC_COPY_TEXT, m_copyText);
     DDX_Control(dx, IDC_PROGRESS, m_progress);
 }
 
 BOOL CPelmCopyFilesDlg::OnInitDialog() {
-    InitPage(IDB_SLIDESHOW_FIRST);
+    InitPage(IDB_SLIDESHOW_FIRST, {.Cancel = IDB_CANCEL_LARGE});
     SetTimer(kSlideshowTimer, kSlideshowPeriodMs);
-    m_label1032.SetTextColor(RGB(255, 255, 255));
-    m_label1033.SetTextColor(RGB(255, 255, 255));
-    m_cancelButton.LoadBitmaps(IDB_CANCEL_LARGE[0], IDB_CANCEL_LARGE[1], IDB_CANCEL_LARGE[2]);
-    SetUpLinkLabel(m_link);
+    m_copyText.SetTextColor(RGB(255, 255, 255));
 
     m_progress.ShowWindow(SW_SHOW);
     m_stepTotal = CopyFilesStepTotal(CurrentProgressFacts(), State().Features);
@@ -95,19 +89,11 @@ void CPelmCopyFilesDlg::OnTimer(UINT_PTR id) {
     CPelmPage::OnTimer(id);
 }
 
-BOOL CPelmCopyFilesDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        // The installation cannot be stopped half-way; Cancel only nudges the
-        // thread (suspend and resume) and the page stays.
-        if (m_installRunning && m_installThread) {
-            ::SuspendThread(m_installThread->m_hThread);
-            ::ResumeThread(m_installThread->m_hThread);
-        }
-        return TRUE;
+void CPelmCopyFilesDlg::OnCancel() {
+    // The installation cannot be stopped half-way; Cancel only nudges the
+    // thread (suspend and resume) and the page stays.
+    if (m_installRunning && m_installThread) {
+        ::SuspendThread(m_installThread->m_hThread.get());
+        ::ResumeThread(m_installThread->m_hThread.get());
     }
-    if (code == BN_CLICKED && id == IDC_REQUIREMENT_LINK) {
-        ShowRequirementPage(*this, m_link);
-        return TRUE;
-    }
-    return CPelmPage::OnCommand(id, code);
 }

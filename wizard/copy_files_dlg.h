@@ -17,7 +17,8 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    BOOL OnCommand(UINT id, UINT code) override;
+    // The installation cannot be stopped half-way: Cancel keeps the page.
+    void OnCancel() override;
     void OnTimer(UINT_PTR id) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -31,8 +32,6 @@ private:
     // thread end, and end the page with `result`.
     void OnInstallEnded(bool failed);
 
-    CLabelEx m_link;
-    CSoftBitmapButton m_cancelButton;
     int m_stepTotal = 0;
     int m_currentStep = 0;
     // Not owned: the thread object deletes itself when its thread ends, so
@@ -41,8 +40,7 @@ private:
     DWORD m_installThreadId = 0;
     bool m_installRunning = false;
     int m_slideshowFrame = 1;
-    CLabelEx m_label1032;
-    CLabelEx m_label1033;
+    CLabelEx m_copyText;
     CMyProgressCtrl m_progress;
 };
 

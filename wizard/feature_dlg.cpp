@@ -29,25 +29,15 @@ CPelmFeatureDlg::~CPelmFeatureDlg() = default;
 
 void CPelmFeatureDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, IDC_FEATURE_FOLDER, m_folder);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
     DDX_Control(dx, IDC_FEATURE_FOLDER_LABEL, m_folderLabel);
     DDX_Control(dx, IDC_FEATURE_BROWSE, m_browseButton);
-    DDX_Control(dx, IDC_BACK, m_backButton);
-    DDX_Control(dx, IDC_NEXT, m_nextButton);
-    DDX_Control(dx, IDCANCEL, m_cancelButton);
-    DDX_Control(dx, IDC_REQUIREMENT_LINK, m_link);
 }
 
 BOOL CPelmFeatureDlg::OnInitDialog() {
-    InitPage(IDB_PAGE);
+    InitPage(IDB_PAGE, {.Back = IDB_BACK, .Next = IDB_NEXT, .Cancel = IDB_CANCEL});
     m_pageFont = GetFont();
-    m_label1032.SetTextColor(RGB(255, 255, 255));
     m_folderLabel.SetTextColor(RGB(255, 255, 255));
     m_browseButton.LoadBitmaps(IDB_BROWSE[0], IDB_BROWSE[1], IDB_BROWSE[2]);
-    m_backButton.LoadBitmaps(IDB_BACK[0], IDB_BACK[1], IDB_BACK[2]);
-    m_nextButton.LoadBitmaps(IDB_NEXT[0], IDB_NEXT[1], IDB_NEXT[2]);
-    m_cancelButton.LoadBitmaps(IDB_CANCEL[0], IDB_CANCEL[1], IDB_CANCEL[2]);
-    SetUpLinkLabel(m_link);
     CreateFeatureRows();
     m_folder = State().TargetDir;
     UpdateData(FALSE);
@@ -105,10 +95,6 @@ void CPelmFeatureDlg::OnPaint() {
 }
 
 BOOL CPelmFeatureDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        EndDialog(kResultCancel);
-        return TRUE;
-    }
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     const int featureCount = State().FeatureCount;
     if (static_cast<int>(id) >= IDC_FEATURE_BUTTON_FIRST && static_cast<int>(id) < IDC_FEATURE_BUTTON_FIRST + featureCount) {
@@ -116,10 +102,7 @@ BOOL CPelmFeatureDlg::OnCommand(UINT id, UINT code) {
         return TRUE;
     }
     switch (id) {
-    case IDC_BACK: OnBack(); return TRUE;
-    case IDC_NEXT: OnNext(); return TRUE;
     case IDC_FEATURE_BROWSE: BrowseForTargetFolder(*this, m_folder); return TRUE;
-    case IDC_REQUIREMENT_LINK: ShowRequirementPage(*this, m_link); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }

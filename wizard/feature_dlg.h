@@ -24,18 +24,13 @@ public:
 private:
     void CreateFeatureRows();
     void ToggleFeature(int index);
-    void OnNext();
-    void OnBack();
+    void OnNext() override;
+    void OnBack() override;
 
     int m_firstPaint = 1;
     std::wstring m_folder;
-    CLabelEx m_label1032;
     CLabelEx m_folderLabel;
     CSoftBitmapButton m_browseButton;
-    CSoftBitmapButton m_backButton;
-    CSoftBitmapButton m_nextButton;
-    CSoftBitmapButton m_cancelButton;
-    CLabelEx m_link;
     std::vector<std::unique_ptr<CShadeButtonST>> m_featureButtons;
     std::vector<std::unique_ptr<CStatic>> m_featureTexts;
     HFONT m_pageFont = nullptr;   // the template's font, owned by the dialog manager

@@ -25,15 +25,13 @@ CPelmFinishDlg::~CPelmFinishDlg() = default;
 void CPelmFinishDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_CLASSIC_OFF, m_classicOff);
     DDX_Control(dx, IDC_CLASSIC_ON, m_classicOn);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
-    DDX_Control(dx, IDC_NEXT, m_finishButton);
 }
 
 BOOL CPelmFinishDlg::OnInitDialog() {
-    CBitmapDialog::OnInitDialog();
+    // The background follows the road (below); the one button, Finish, is the
+    // Next button of the template.
+    InitPage(0, {.Next = IDB_FINISH});
     SetForegroundWindow();
-    SetIcon(m_pageIcon.get(), FALSE);
-    m_label1032.SetTextColor(RGB(255, 255, 255));
 
     LOGFONTW font{};
     if (HFONT current = m_classicOff.GetFont()) {
@@ -48,7 +46,6 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     m_classicOff.SetFont(m_choiceFont.Handle(), TRUE);
     m_classicOn.SetFont(m_choiceFont.Handle(), TRUE);
 
-    m_finishButton.LoadBitmaps(IDB_FINISH[0], IDB_FINISH[1], IDB_FINISH[2]);
     if (State().InstallMode == Install) {
         SetBackground(IDB_FINISH_INSTALL, BackgroundStretch);
         ShowWorkspaceChoice();
@@ -90,20 +87,17 @@ void CPelmFinishDlg::OnPaint() {
 }
 
 BOOL CPelmFinishDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        EndDialog(kResultCancel);
-        return TRUE;
-    }
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
     case IDC_CLASSIC_OFF: State().Classic = 0; ShowWorkspaceChoice(); return TRUE;
     case IDC_CLASSIC_ON: State().Classic = 1; ShowWorkspaceChoice(); return TRUE;
-    case IDC_NEXT:
-        EndDialog(kResultNext);
-        if (State().InstallMode == Install) ApplyWorkspaceChoice();
-        return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
+}
+
+void CPelmFinishDlg::OnNext() {
+    EndDialog(kResultNext);
+    if (State().InstallMode == Install) ApplyWorkspaceChoice();
 }
 
 void CPelmFinishDlg::OnDestroy() {

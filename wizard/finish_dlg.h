@@ -22,14 +22,15 @@ public:
     static constexpr int kFinishTextId = 0xFFFF;
 
 private:
+    // Finish: ends the page and, after a new installation, applies the
+    // workspace choice.
+    void OnNext() override;
     void ShowWorkspaceChoice();
     // After an installation that needs a restart: the page says so.
     void ShowRestartNeeded();
 
     CShadeButtonST m_classicOff;
     CShadeButtonST m_classicOn;
-    CLabelEx m_label1032;
-    CSoftBitmapButton m_finishButton;
     CFont m_choiceFont;
 };
 

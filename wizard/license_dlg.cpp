@@ -42,20 +42,10 @@ CPelmLicenseDlg::~CPelmLicenseDlg() = default;
 void CPelmLicenseDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_ACCEPT, m_accept);
     DDX_Control(dx, IDC_DECLINE, m_decline);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
-    DDX_Control(dx, IDC_BACK, m_backButton);
-    DDX_Control(dx, IDC_NEXT, m_nextButton);
-    DDX_Control(dx, IDCANCEL, m_cancelButton);
-    DDX_Control(dx, IDC_REQUIREMENT_LINK, m_link);
 }
 
 BOOL CPelmLicenseDlg::OnInitDialog() {
-    InitPage(IDB_LICENSE);
-    m_label1032.SetTextColor(RGB(255, 255, 255));
-    m_backButton.LoadBitmaps(IDB_BACK[0], IDB_BACK[1], IDB_BACK[2]);
-    m_nextButton.LoadBitmaps(IDB_NEXT[0], IDB_NEXT[1], IDB_NEXT[2], IDB_NEXT_DISABLED);
-    m_cancelButton.LoadBitmaps(IDB_CANCEL[0], IDB_CANCEL[1], IDB_CANCEL[2]);
-    SetUpLinkLabel(m_link);
+    InitPage(IDB_LICENSE, {.Back = IDB_BACK, .Next = IDB_NEXT, .NextDisabled = IDB_NEXT_DISABLED, .Cancel = IDB_CANCEL});
     LoadAgreementText(GetDlgItem(IDC_LICENSE_TEXT), SetupFolder() + L"\\License.rtf");
     UpdateData(FALSE);
     ShowAgreementChoice();
@@ -79,10 +69,6 @@ void CPelmLicenseDlg::ShowAgreementChoice() {
 }
 
 BOOL CPelmLicenseDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        EndDialog(kResultCancel);
-        return TRUE;
-    }
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
     case IDC_ACCEPT:
@@ -93,14 +79,13 @@ BOOL CPelmLicenseDlg::OnCommand(UINT id, UINT code) {
         State().AgreementAccepted = 0;
         ShowAgreementChoice();
         return TRUE;
-    case IDC_BACK: EndDialog(kResultBack); return TRUE;
-    case IDC_NEXT:
-        // A disabled Next cannot be clicked, but its command can still be sent.
-        if (State().AgreementAccepted) EndDialog(kResultNext);
-        return TRUE;
-    case IDC_REQUIREMENT_LINK: ShowRequirementPage(*this, m_link); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
+}
+
+void CPelmLicenseDlg::OnNext() {
+    // A disabled Next cannot be clicked, but its command can still be sent.
+    if (State().AgreementAccepted) EndDialog(kResultNext);
 }
 
 void CPelmLicenseDlg::OnPaint() {

@@ -18,16 +18,12 @@ public:
     void OnPaint() override;
 
 private:
+    void OnNext() override;
     void ShowAgreementChoice();
 
     CShadeButtonST m_accept;
     CShadeButtonST m_decline;
     int m_firstPaint = 1;
-    CLabelEx m_label1032;
-    CSoftBitmapButton m_backButton;
-    CSoftBitmapButton m_nextButton;
-    CSoftBitmapButton m_cancelButton;
-    CLabelEx m_link;
 };
 
 // Streams the file at `path` into the rich-text control `richEdit` as RTF, in

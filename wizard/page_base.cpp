@@ -30,10 +30,44 @@ CPelmPage::CPelmPage(UINT templateId) : CBitmapDialog(templateId), m_pageIcon(Lo
 
 CPelmPage::~CPelmPage() = default;
 
-void CPelmPage::InitPage(UINT backgroundId) {
+void CPelmPage::InitPage(UINT backgroundId, const FooterPictures& footer) {
     CBitmapDialog::OnInitDialog();
     SetIcon(m_pageIcon.get(), FALSE);
-    SetBackground(backgroundId, BackgroundStretch);
+    if (backgroundId) SetBackground(backgroundId, BackgroundStretch);
+    if (AttachIfPresent(IDC_HEADING, m_heading)) m_heading.SetTextColor(kWhite);
+    if (footer.Back && AttachIfPresent(IDC_BACK, m_backButton)) {
+        m_backButton.LoadBitmaps(footer.Back[0], footer.Back[1], footer.Back[2], footer.BackDisabled);
+    }
+    if (footer.Next && AttachIfPresent(IDC_NEXT, m_nextButton)) {
+        m_nextButton.LoadBitmaps(footer.Next[0], footer.Next[1], footer.Next[2], footer.NextDisabled);
+    }
+    if (footer.Cancel && AttachIfPresent(IDCANCEL, m_cancelButton)) {
+        m_cancelButton.LoadBitmaps(footer.Cancel[0], footer.Cancel[1], footer.Cancel[2]);
+    }
+    if (AttachIfPresent(IDC_REQUIREMENT_LINK, m_link)) SetUpLinkLabel(m_link);
+}
+
+bool CPelmPage::AttachIfPresent(int id, CWnd& control) {
+    if (control.m_hWnd) return true;
+    return GetDlgItem(id) && control.SubclassDlgItem(static_cast<UINT>(id), this);
+}
+
+BOOL CPelmPage::OnCommand(UINT id, UINT code) {
+    if (code == BN_CLICKED) {
+        if (id == IDC_BACK && m_backButton.m_hWnd) {
+            OnBack();
+            return TRUE;
+        }
+        if (id == IDC_NEXT && m_nextButton.m_hWnd) {
+            OnNext();
+            return TRUE;
+        }
+        if (id == IDC_REQUIREMENT_LINK && m_link.m_hWnd) {
+            ShowRequirementPage(*this, m_link);
+            return TRUE;
+        }
+    }
+    return CBitmapDialog::OnCommand(id, code);
 }
 
 HBRUSH CPelmPage::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {

@@ -1,6 +1,8 @@
 // What every wizard page shares: the page icon, the background, Enter that
-// ends nothing, the common control colours, the link label, the radio-like
-// choice icons, the question box, and centring once the page is set up.
+// ends nothing, the common control colours, the white heading, the footer
+// buttons (Back, Next, Cancel) with their pictures and commands, the link
+// label, the radio-like choice icons, the question box, and centring once the
+// page is set up.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -8,21 +10,43 @@
 #include "controls/bitmap_dialog.h"
 #include "controls/button_st.h"
 #include "controls/label_ex.h"
+#include "controls/soft_bitmap_button.h"
 #include "framework/handles.h"
+#include "wizard/page_ids.h"
 
 class CPelmPage : public CBitmapDialog {
 public:
     explicit CPelmPage(UINT templateId);
     ~CPelmPage() override;
 
-    HICON PageIcon() const { return m_pageIcon.get(); }
-    // The display scale the page was laid out for, and its font.
+    // The display scale the page was laid out for.
     int Dpi() const { return m_dpi; }
-    HFONT PageFont() const { return m_pageFont.get(); }
 
 protected:
-    // Base initialisation, small icon and background, in that order.
-    void InitPage(UINT backgroundId);
+    // The pictures of the footer buttons the page's template has: normal,
+    // pressed and hover, and a disabled picture where there is one (0: none).
+    struct FooterPictures {
+        const int* Back = nullptr;
+        int BackDisabled = 0;
+        const int* Next = nullptr;
+        int NextDisabled = 0;
+        const int* Cancel = nullptr;
+    };
+
+    // Base initialisation, small icon and background (none for 0: the page
+    // chooses it), in that order; then the heading turns white, the footer
+    // buttons get their pictures and the link label its colour and cursor.
+    void InitPage(UINT backgroundId, const FooterPictures& footer);
+
+    // Cancel (the button, Escape, closing the window) ends the page with
+    // kResultCancel; Back and Next clicked end it with kResultBack and
+    // kResultNext. Pages override these where they do more.
+    void OnCancel() override { EndDialog(kResultCancel); }
+    virtual void OnBack() { EndDialog(kResultBack); }
+    virtual void OnNext() { EndDialog(kResultNext); }
+    // Back, Next and the link of the pages that have them; the rest goes to
+    // the base dialog.
+    BOOL OnCommand(UINT id, UINT code) override;
     // White text on the page picture for statics; the rest as the base colours it.
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
     // Enter (IDOK) ends no page: the flows have no row for it, and on the
@@ -39,8 +63,16 @@ protected:
     bool m_commonControlColours = true;
 
     unique_hicon m_pageIcon;
+    CLabelEx m_heading;
+    CSoftBitmapButton m_backButton;
+    CSoftBitmapButton m_nextButton;
+    CSoftBitmapButton m_cancelButton;
+    CLabelEx m_link;
 
 private:
+    // Binds `control` to item `id` when the template has it.
+    bool AttachIfPresent(int id, CWnd& control);
+
     // Before the page sets itself up: every control and the page itself get
     // their pixel rectangles from the template's dialog units at 1.5 px per
     // unit times the display scale, and the page font is made from the

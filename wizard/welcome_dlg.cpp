@@ -22,41 +22,30 @@ CPelmWelcomeDlg::~CPelmWelcomeDlg() = default;
 void CPelmWelcomeDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_SHADE, m_shade);
     DDX_Control(dx, IDC_WELCOME_FEATURES, m_featuresButton);
-    DDX_Control(dx, IDC_WELCOME_NEXT, m_nextButton);
+    DDX_Control(dx, IDC_WELCOME_NEXT, m_welcomeNextButton);
     DDX_Control(dx, IDC_WELCOME_BROWSE, m_browseButton);
-    DDX_Control(dx, IDCANCEL, m_cancelButton);
     DDX_Text(dx, IDC_WELCOME_FOLDER, m_folder);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
-    DDX_Control(dx, IDC_LABEL_1031, m_label1031);
-    DDX_Control(dx, IDC_REQUIREMENT_LINK, m_link);
+    DDX_Control(dx, IDC_WELCOME_FOLDER_LABEL, m_folderLabel);
 }
 
 BOOL CPelmWelcomeDlg::OnInitDialog() {
-    InitPage(IDB_WELCOME);
+    InitPage(IDB_WELCOME, {.Cancel = IDB_CANCEL_LARGE});
     m_featuresButton.LoadBitmaps(IDB_WELCOME_FEATURES[0], IDB_WELCOME_FEATURES[1], IDB_WELCOME_FEATURES[2]);
-    m_nextButton.LoadBitmaps(IDB_WELCOME_NEXT[0], IDB_WELCOME_NEXT[1], IDB_WELCOME_NEXT[2]);
+    m_welcomeNextButton.LoadBitmaps(IDB_WELCOME_NEXT[0], IDB_WELCOME_NEXT[1], IDB_WELCOME_NEXT[2]);
     m_browseButton.LoadBitmaps(IDB_BROWSE[0], IDB_BROWSE[1], IDB_BROWSE[2]);
-    m_cancelButton.LoadBitmaps(IDB_CANCEL_LARGE[0], IDB_CANCEL_LARGE[1], IDB_CANCEL_LARGE[2]);
     m_folder = State().TargetDir;
     UpdateData(FALSE);
-    SetUpLinkLabel(m_link);
-    m_label1031.SetTextColor(RGB(255, 255, 255));
-    m_label1032.SetTextColor(RGB(255, 255, 255));
+    m_folderLabel.SetTextColor(RGB(255, 255, 255));
     MakeTopmost();
     return TRUE;
 }
 
 BOOL CPelmWelcomeDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        EndDialog(kResultCancel);
-        return TRUE;
-    }
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
-    case IDC_WELCOME_NEXT: OnNext(); return TRUE;
+    case IDC_WELCOME_NEXT: OnWelcomeNext(); return TRUE;
     case IDC_WELCOME_FEATURES: OnFeatures(); return TRUE;
     case IDC_WELCOME_BROWSE: BrowseForTargetFolder(*this, m_folder); return TRUE;
-    case IDC_REQUIREMENT_LINK: ShowRequirementPage(*this, m_link); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
@@ -67,7 +56,7 @@ void CPelmWelcomeDlg::OnFeatures() {
     EndDialog(kResultWelcomeFeatures);
 }
 
-void CPelmWelcomeDlg::OnNext() {
+void CPelmWelcomeDlg::OnWelcomeNext() {
     SetupState& state = State();
     UpdateData(TRUE);
     state.TargetDir = CollapseDoubledBackslashes(m_folder);

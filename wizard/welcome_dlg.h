@@ -17,16 +17,13 @@ public:
     BOOL OnCommand(UINT id, UINT code) override;
 
 private:
-    void OnNext();
+    void OnWelcomeNext();
     void OnFeatures();
 
     CShadeButtonST m_shade;
     CSoftBitmapButton m_featuresButton;
-    CSoftBitmapButton m_nextButton;
+    CSoftBitmapButton m_welcomeNextButton;
     CSoftBitmapButton m_browseButton;
-    CSoftBitmapButton m_cancelButton;
     std::wstring m_folder;
-    CLabelEx m_label1032;
-    CLabelEx m_label1031;
-    CLabelEx m_link;
+    CLabelEx m_folderLabel;
 };

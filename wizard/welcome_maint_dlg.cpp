@@ -16,18 +16,10 @@ void CPelmWelcomeMaintDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_MODIFY, m_modify);
     DDX_Control(dx, IDC_REPAIR, m_repair);
     DDX_Control(dx, IDC_REMOVE, m_remove);
-    DDX_Control(dx, IDC_LABEL_1032, m_label1032);
-    DDX_Control(dx, IDC_BACK, m_backButton);
-    DDX_Control(dx, IDC_NEXT, m_nextButton);
-    DDX_Control(dx, IDCANCEL, m_cancelButton);
 }
 
 BOOL CPelmWelcomeMaintDlg::OnInitDialog() {
-    InitPage(IDB_PAGE);
-    m_label1032.SetTextColor(RGB(255, 255, 255));
-    m_backButton.LoadBitmaps(IDB_BACK[0], IDB_BACK[1], IDB_BACK[2], IDB_BACK_DISABLED);
-    m_nextButton.LoadBitmaps(IDB_NEXT[0], IDB_NEXT[1], IDB_NEXT[2]);
-    m_cancelButton.LoadBitmaps(IDB_CANCEL[0], IDB_CANCEL[1], IDB_CANCEL[2]);
+    InitPage(IDB_PAGE, {.Back = IDB_BACK, .BackDisabled = IDB_BACK_DISABLED, .Next = IDB_NEXT, .Cancel = IDB_CANCEL});
     ShowMode();
     SetUpChoiceButton(m_modify);
     SetUpChoiceButton(m_repair);
@@ -52,17 +44,11 @@ void CPelmWelcomeMaintDlg::OnPaint() {
 }
 
 BOOL CPelmWelcomeMaintDlg::OnCommand(UINT id, UINT code) {
-    if (id == IDCANCEL) {
-        EndDialog(kResultCancel);
-        return TRUE;
-    }
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
     case IDC_MODIFY: State().InstallMode = Modify; ShowMode(); return TRUE;
     case IDC_REPAIR: State().InstallMode = Repair; ShowMode(); return TRUE;
     case IDC_REMOVE: State().InstallMode = Remove; ShowMode(); return TRUE;
-    case IDC_BACK: return TRUE;   // the first page: nothing to go back to
-    case IDC_NEXT: OnNext(); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }

@@ -17,13 +17,11 @@ public:
 
 private:
     void ShowMode();
-    void OnNext();
+    // The first page: Back has nothing to go back to.
+    void OnBack() override {}
+    void OnNext() override;
 
     CShadeButtonST m_modify;
     CShadeButtonST m_repair;
     CShadeButtonST m_remove;
-    CLabelEx m_label1032;
-    CSoftBitmapButton m_backButton;
-    CSoftBitmapButton m_nextButton;
-    CSoftBitmapButton m_cancelButton;
 };

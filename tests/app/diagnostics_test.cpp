@@ -6,6 +6,7 @@
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "tests/common/test_paths.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,7 @@ TEST_F(MessageBoxRouting, UnattendedShowsNothingAndTellsTheObserver) {
     SetUnattended(true);
     EXPECT_EQ(FrameworkMessageBox(L"refused", MB_OK), IDOK);
     EXPECT_EQ(ShowMessageBox(nullptr, L"remove?", L"Pelmora2016", MB_YESNO | MB_SYSTEMMODAL), IDNO);
-    Sleep(300);
-    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_FALSE(WaitUntil([&] { return !answerer.Boxes().empty(); }, 300));
     ASSERT_EQ(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].Caption, AppTitle());
     EXPECT_EQ(g_seen[0].Text, L"refused");

@@ -194,7 +194,7 @@ TEST(DllPlanting, NothingPlantedIsLoadedByTheWizard) {
     driver::ClickButton(welcome, IDCANCEL);
     HWND error = run.WaitPage(kError);
     ASSERT_TRUE(error) << "no error page after Cancel";
-    driver::ClickButton(error, 1001);
+    driver::ClickButton(error, IDC_NEXT);
     ASSERT_TRUE(run.WaitExit(20000));
 
     EXPECT_EQ(LoadedPlants(medium.Folder()), std::vector<std::string>{});

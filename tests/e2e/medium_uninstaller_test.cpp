@@ -2,6 +2,7 @@
 // the setup writes), the packages' manifest and the fixed files and keys of
 // the setup, from a copy in a folder of its own under the temporary folder
 // (removal) or from the medium (rollback), quietly or with its window.
+#include "tests/common/wait_until.h"
 #include "tests/e2e/medium_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,6 @@ std::wstring CommonOrvantiFolder() {
     wchar_t common[MAX_PATH];
     SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMONX86, nullptr, SHGFP_TYPE_CURRENT, common);
     return std::wstring(common) + L"\\Orvanti";
-}
-
-// Waits until `done` holds or the time is up (the uninstaller's own copy is
-// deleted by a helper shortly after it ended).
-template <typename Condition>
-bool WaitFor(Condition done, DWORD timeoutMs) {
-    for (DWORD start = GetTickCount(); !done(); Sleep(200))
-        if (GetTickCount() - start > timeoutMs) return false;
-    return true;
 }
 
 // An installed product as an interactive installation leaves it, built by
@@ -155,7 +147,7 @@ TEST(MediumUninstaller, QuietRemovalFromATemporaryCopyUndoesEveryRecordAndShowsN
     EXPECT_TRUE(windows.empty()) << windows.front();
     product.ExpectRemoved();
     // Its own copy goes too, once it has ended.
-    EXPECT_TRUE(WaitFor([&] { return !FolderExists(copy); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(copy); }, 15000));
 }
 
 TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
@@ -172,7 +164,7 @@ TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
     ASSERT_FALSE(run.OtherWindows.empty());
     EXPECT_EQ(run.OtherWindows[0], L"PelmoraSampleUninstaller | Pelmora2016 - Uninstall");
     product.ExpectRemoved();
-    EXPECT_TRUE(WaitFor([&] { return !FolderExists(copy); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(copy); }, 15000));
 }
 
 TEST(MediumUninstaller, RollbackOfASilentInstallationFindsTheTargetThroughTheSetupRecord) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/strings.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -84,8 +85,8 @@ TEST_F(RemovalMedium, WithoutInstallLogOrUninstallerNothingRunsAndTheRunFails) {
         ASSERT_EQ(run.Boxes.size(), 1u);
         EXPECT_EQ(run.Boxes[0].Text, m_target.Path() + L" holds no installation of this product (install.log or the "
                                                          L"uninstaller is missing). Nothing was changed.");
-        Sleep(500);
-        EXPECT_TRUE(ReadFileBytes(m_log).empty());
+        // An uninstaller wrongly started would record its run.
+        EXPECT_FALSE(WaitUntil([&] { return !ReadFileBytes(m_log).empty(); }, 500));
     }
 }
 

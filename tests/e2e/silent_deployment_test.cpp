@@ -13,6 +13,7 @@
 #include "framework/handles.h"
 #include "framework/strings.h"
 #include "medium/common/standin.h"
+#include "tests/common/wait_until.h"
 #include "tests/e2e/medium_fixture.h"
 #include "tests/e2e/wizard_e2e.h"
 
@@ -164,8 +165,7 @@ TEST_F(SilentDeployment, AReinstallRightAfterARemovalIsNeverUndoneByTheLateUnins
         ExpectSucceeded(reinstall, "reinstallation");
         EXPECT_TRUE(ProductFilesThere());
         // An uninstaller still at work would be deleting these now.
-        Sleep(3000);
-        EXPECT_TRUE(ProductFilesThere());
+        EXPECT_FALSE(WaitUntil([&] { return !ProductFilesThere(); }, 3000));
         EXPECT_TRUE(standin::MachineKeyExists(kUninstallKey));
     }
     ExpectRemoved(RemoveFromMedium());

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/common/test_paths.h"
+#include "tests/common/wait_until.h"
+#include "resources/resource_ids.h"
 #include "tests/driver/driver.h"
 
 namespace wizard_e2e {
@@ -100,15 +102,6 @@ public:
 private:
     driver::Process m_process;
 };
-
-// Waits until `done` holds or the time is up.
-template <typename Condition>
-bool WaitUntil(Condition done, DWORD timeoutMs) {
-    for (DWORD start = GetTickCount(); !done(); Sleep(100)) {
-        if (GetTickCount() - start > timeoutMs) return false;
-    }
-    return true;
-}
 
 // The client-relative rectangle of a control of `dialog`.
 RECT ControlRect(HWND dialog, int id);

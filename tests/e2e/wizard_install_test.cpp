@@ -30,19 +30,19 @@ void ExpectPageFrame(HWND page, bool topmost) {
 HWND InstallUpToProgress(WizardRun& run, const WizardMedium& medium, const std::wstring& shotPrefix = L"") {
     HWND welcome = run.WaitPage(kWelcome);
     if (!welcome) return nullptr;
-    driver::SetControlText(welcome, 1023, medium.Target());
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
     if (!shotPrefix.empty()) run.Shot(welcome, shotPrefix + L"01_welcome");
-    driver::ClickButton(welcome, 1018);
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     if (!license) return nullptr;
     if (!shotPrefix.empty()) run.Shot(license, shotPrefix + L"02_license");
-    driver::ClickButton(license, 1003);
-    if (!WaitUntil([&] { return driver::IsControlEnabled(license, 1001); }, 5000)) return nullptr;
-    driver::ClickButton(license, 1001);
+    driver::ClickButton(license, IDC_ACCEPT);
+    if (!WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000)) return nullptr;
+    driver::ClickButton(license, IDC_NEXT);
     HWND start = run.WaitPage(kStartCopy);
     if (!start) return nullptr;
     if (!shotPrefix.empty()) run.Shot(start, shotPrefix + L"04_start_copy");
-    driver::ClickButton(start, 1001);
+    driver::ClickButton(start, IDC_NEXT);
     return run.WaitPage(kCopyFiles);
 }
 
@@ -54,26 +54,26 @@ TEST(WizardInstall, NewInstallationEndToEnd) {
     HWND welcome = run.WaitPage(kWelcome);
     ASSERT_TRUE(welcome);
     ExpectPageFrame(welcome, true);
-    driver::SetControlText(welcome, 1023, medium.Target());
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
     run.Shot(welcome, L"wizard_01_welcome");
-    driver::ClickButton(welcome, 1018);
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
 
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license);
     // First visit: declined, so Next is disabled until the agreement is accepted.
-    EXPECT_FALSE(driver::IsControlEnabled(license, 1001));
+    EXPECT_FALSE(driver::IsControlEnabled(license, IDC_NEXT));
     ExpectPageFrame(license, true);
-    EXPECT_GT(SendMessageW(GetDlgItem(license, 1002), WM_GETTEXTLENGTH, 0, 0), 100);
+    EXPECT_GT(SendMessageW(GetDlgItem(license, IDC_LICENSE_TEXT), WM_GETTEXTLENGTH, 0, 0), 100);
     run.Shot(license, L"wizard_02_license");
-    driver::ClickButton(license, 1003);
-    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, 1001); }, 5000));
-    driver::ClickButton(license, 1001);
+    driver::ClickButton(license, IDC_ACCEPT);
+    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000));
+    driver::ClickButton(license, IDC_NEXT);
 
     HWND start = run.WaitPage(kStartCopy);
     ASSERT_TRUE(start);
     ExpectPageFrame(start, false);
     run.Shot(start, L"wizard_04_start_copy");
-    driver::ClickButton(start, 1001);
+    driver::ClickButton(start, IDC_NEXT);
 
     HWND progress = run.WaitPage(kCopyFiles);
     ASSERT_TRUE(progress);
@@ -82,13 +82,13 @@ TEST(WizardInstall, NewInstallationEndToEnd) {
 
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish) << "the installation did not finish";
-    EXPECT_TRUE(driver::IsControlVisible(finish, 1014));
-    EXPECT_TRUE(driver::IsControlVisible(finish, 1015));
+    EXPECT_TRUE(driver::IsControlVisible(finish, IDC_CLASSIC_OFF));
+    EXPECT_TRUE(driver::IsControlVisible(finish, IDC_CLASSIC_ON));
     ExpectPageFrame(finish, true);
     run.Shot(finish, L"wizard_06_finish");
-    driver::ClickButton(finish, 1015);
+    driver::ClickButton(finish, IDC_CLASSIC_ON);
     Sleep(300);
-    driver::ClickButton(finish, 1001);
+    driver::ClickButton(finish, IDC_NEXT);
     ASSERT_TRUE(run.WaitExit(60000));
 
     const std::wstring target = medium.Target();
@@ -210,7 +210,7 @@ TEST(WizardInstall, AFailingPackageIsReportedRolledBackAndEndsOnTheErrorPage) {
     ASSERT_EQ(rollback.size(), 1u);
     EXPECT_NE(rollback[0].find(L"/quiet /norestart"), std::wstring::npos) << rollback[0];
     EXPECT_TRUE(FileExists(medium.File(L"install.log")));
-    driver::ClickButton(error, 1001);
+    driver::ClickButton(error, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(20000));
 }
 
@@ -247,7 +247,7 @@ TEST(WizardInstall, TheProgressPageStaysResponsiveWhileAPackageRunsAndCancelDoes
 
     HWND finish = run.WaitPage(kFinish, 60000);
     EXPECT_TRUE(finish) << "the installation did not go on to its end";
-    if (finish) driver::ClickButton(finish, 1001);
+    if (finish) driver::ClickButton(finish, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(60000));
 }
 

@@ -46,25 +46,24 @@ TEST_F(Maintenance, RemoveAsksFirstNoEndsOnTheErrorPageYesStartsTheRemovalAndSho
         ASSERT_TRUE(page);
         run.Shot(page, L"wizard_07_maintenance");
         // Back does nothing on the first page; Remove is chosen from the start.
-        driver::ClickButton(page, 1000);
-        Sleep(500);
-        ASSERT_TRUE(IsWindowVisible(page));
-        driver::ClickButton(page, 1001);
+        driver::ClickButton(page, IDC_BACK);
+        ASSERT_FALSE(run.WaitGone(page, 500));
+        driver::ClickButton(page, IDC_NEXT);
         driver::MessageBoxInfo question = run.AnswerBox(IDNO);
         EXPECT_EQ(question.Caption, kProductName);
         EXPECT_EQ(question.Text, kRemoveQuestion);
         HWND error = run.WaitPage(kError);
         ASSERT_TRUE(error);
-        driver::ClickButton(error, 1001);
+        driver::ClickButton(error, IDC_NEXT);
         EXPECT_TRUE(run.WaitExit(20000));
         EXPECT_TRUE(RemovalRuns().empty());
     }
     {
         WizardRun run(m_medium.SetupCommand(), m_medium.Folder(), Environment());
-        HWND page = Choose(run, 1012);   // change of mind: Repair, then Remove again
+        HWND page = Choose(run, IDC_REPAIR);   // change of mind: Repair, then Remove again
         ASSERT_TRUE(page);
-        driver::ClickButton(page, 1007);
-        driver::ClickButton(page, 1001);
+        driver::ClickButton(page, IDC_REMOVE);
+        driver::ClickButton(page, IDC_NEXT);
         EXPECT_EQ(run.AnswerBox(IDYES).Text, kRemoveQuestion);
         EXPECT_TRUE(run.WaitExit(30000)) << "a page followed the removal";
         ASSERT_TRUE(WaitUntil([&] { return !RemovalRuns().empty(); }, 15000)) << "the uninstaller did not start";
@@ -74,17 +73,17 @@ TEST_F(Maintenance, RemoveAsksFirstNoEndsOnTheErrorPageYesStartsTheRemovalAndSho
 
 TEST_F(Maintenance, RepairGoesStraightToTheProgressPageAndFinishesWithoutTheWorkspaceChoice) {
     WizardRun run(m_medium.SetupCommand(), m_medium.Folder(), Environment());
-    HWND page = Choose(run, 1012);
+    HWND page = Choose(run, IDC_REPAIR);
     ASSERT_TRUE(page);
-    driver::ClickButton(page, 1001);
+    driver::ClickButton(page, IDC_NEXT);
     HWND progress = run.WaitPage(kCopyFiles);
     ASSERT_TRUE(progress) << "Repair did not go straight to the progress page";
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish);
-    EXPECT_FALSE(driver::IsControlVisible(finish, 1014));
-    EXPECT_FALSE(driver::IsControlVisible(finish, 1015));
+    EXPECT_FALSE(driver::IsControlVisible(finish, IDC_CLASSIC_OFF));
+    EXPECT_FALSE(driver::IsControlVisible(finish, IDC_CLASSIC_ON));
     run.Shot(finish, L"wizard_08_finish_after_repair");
-    driver::ClickButton(finish, 1001);
+    driver::ClickButton(finish, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(30000));
     // The installed choices were reloaded: both installed features ran again.
     EXPECT_EQ(m_medium.RunsOf(L"files\\pkg_a.exe").size(), 1u);
@@ -99,32 +98,32 @@ TEST_F(Maintenance, RepairGoesStraightToTheProgressPageAndFinishesWithoutTheWork
 
 TEST_F(Maintenance, ModifyLocksInstalledFeaturesHidesTheFolderAndInstallsTheNewChoice) {
     WizardRun run(m_medium.SetupCommand(), m_medium.Folder(), Environment());
-    HWND page = Choose(run, 1011);
+    HWND page = Choose(run, IDC_MODIFY);
     ASSERT_TRUE(page);
-    driver::ClickButton(page, 1001);
+    driver::ClickButton(page, IDC_NEXT);
     HWND features = run.WaitPage(kFeatures);
     ASSERT_TRUE(features);
-    for (int id : {1025, 1026, 1027}) EXPECT_FALSE(driver::IsControlVisible(features, id)) << id;
+    for (int id : {IDC_FEATURE_FOLDER, IDC_FEATURE_BROWSE, IDC_FEATURE_FOLDER_LABEL}) EXPECT_FALSE(driver::IsControlVisible(features, id)) << id;
     run.Shot(features, L"wizard_03b_features_modify");
     driver::ClickButton(features, 3002);   // installed: stays chosen
     driver::ClickButton(features, 3003);   // not installed: chosen, deselected, chosen
     driver::ClickButton(features, 3003);
     driver::ClickButton(features, 3003);
-    driver::ClickButton(features, 1001);
+    driver::ClickButton(features, IDC_NEXT);
     HWND start = run.WaitPage(kStartCopy);
     ASSERT_TRUE(start);
     // Back from start copy leads to the feature page in this flow.
-    driver::ClickButton(start, 1000);
+    driver::ClickButton(start, IDC_BACK);
     HWND features2 = run.WaitPage(kFeatures, 20000, features);
     ASSERT_TRUE(features2);
-    driver::ClickButton(features2, 1001);
+    driver::ClickButton(features2, IDC_NEXT);
     HWND start2 = run.WaitPage(kStartCopy, 20000, start);
     ASSERT_TRUE(start2);
-    driver::ClickButton(start2, 1001);
+    driver::ClickButton(start2, IDC_NEXT);
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish);
-    EXPECT_FALSE(driver::IsControlVisible(finish, 1014));
-    EXPECT_FALSE(driver::IsControlVisible(finish, 1015));
+    EXPECT_FALSE(driver::IsControlVisible(finish, IDC_CLASSIC_OFF));
+    EXPECT_FALSE(driver::IsControlVisible(finish, IDC_CLASSIC_ON));
     driver::CloseWindowLikeUser(finish);
     EXPECT_TRUE(run.WaitExit(30000));
     EXPECT_EQ(m_medium.RunsOf(L"files\\pkg_b.exe").size(), 1u) << "the installed feature was deselected";
@@ -159,7 +158,7 @@ TEST_F(Maintenance, FromTheInstalledCopyOnlyTheRemovalQuestionIsAsked) {
     driver::ClickButton(page, 2);
     HWND error = run.WaitPage(kError);
     ASSERT_TRUE(error);
-    driver::ClickButton(error, 1001);
+    driver::ClickButton(error, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(20000));
 }
 

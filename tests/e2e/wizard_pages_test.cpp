@@ -16,7 +16,7 @@ constexpr wchar_t kRootRefused[] = L"The software is not installed on the disk r
 void FinishOnErrorPage(WizardRun& run) {
     HWND error = run.WaitPage(kError);
     ASSERT_TRUE(error) << "no error page";
-    driver::ClickButton(error, 1001);
+    driver::ClickButton(error, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(20000));
 }
 
@@ -42,17 +42,17 @@ TEST(WizardWelcome, RefusesBadFoldersAndAsksBeforeANonEmptyOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(c.Typed));
-        driver::SetControlText(welcome, 1023, c.Typed);
-        driver::ClickButton(welcome, 1018);
+        driver::SetControlText(welcome, IDC_WELCOME_FOLDER, c.Typed);
+        driver::ClickButton(welcome, IDC_WELCOME_NEXT);
         driver::MessageBoxInfo box = run.AnswerBox(IDOK);
         ASSERT_TRUE(box.Window) << "no message";
         EXPECT_EQ(box.Text.substr(0, c.Message.size()), c.Message) << box.Text;
-        EXPECT_EQ(driver::ControlText(welcome, 1023), c.ShownAfter);
+        EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), c.ShownAfter);
         EXPECT_TRUE(IsWindowVisible(welcome));
     }
     // Text 2028 on the Welcome page: no blank after "names:".
-    driver::SetControlText(welcome, 1023, L"C:\\a*b");
-    driver::ClickButton(welcome, 1018);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, L"C:\\a*b");
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     driver::MessageBoxInfo chars = run.AnswerBox(IDOK);
     EXPECT_EQ(chars.Text,
               L"Invalid characters in path name.\nThe following characters are not valid in path names:/ : * ? \" < > |");
@@ -61,14 +61,13 @@ TEST(WizardWelcome, RefusesBadFoldersAndAsksBeforeANonEmptyOne) {
     const std::wstring busy = medium.Root() + L"\\Busy";
     CreateDirectoryW(busy.c_str(), nullptr);
     WriteFileBytes(busy + L"\\file.txt", "x");
-    driver::SetControlText(welcome, 1023, busy);
-    driver::ClickButton(welcome, 1018);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, busy);
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     driver::MessageBoxInfo question = run.AnswerBox(IDNO);
     EXPECT_EQ(question.Caption, kProductName);
     EXPECT_EQ(question.Text, busy + L" is not empty. Are you sure you want to install to this position?");
-    Sleep(500);
-    EXPECT_TRUE(IsWindowVisible(welcome));
-    driver::ClickButton(welcome, 1018);
+    EXPECT_FALSE(run.WaitGone(welcome, 500)) << "No left the Welcome page";
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     EXPECT_TRUE(run.AnswerBox(IDYES).Window);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license) << "Yes did not go on";
@@ -82,13 +81,12 @@ TEST(WizardWelcome, EnterEndsNoPage) {
     HWND welcome = run.WaitPage(kWelcome);
     ASSERT_TRUE(welcome);
     PostMessageW(welcome, WM_COMMAND, IDOK, 0);
-    driver::SetControlText(welcome, 1023, medium.Target());
-    driver::ClickButton(welcome, 1018);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license) << "Enter ended the Welcome page";
     PostMessageW(license, WM_COMMAND, IDOK, 0);
-    Sleep(800);
-    EXPECT_TRUE(IsWindowVisible(license)) << "Enter ended the licence page";
+    EXPECT_FALSE(run.WaitGone(license, 800)) << "Enter ended the licence page";
     driver::CloseWindowLikeUser(license);
     FinishOnErrorPage(run);
 }
@@ -101,11 +99,11 @@ TEST(WizardRequirementPage, OpensOverThePageWithItsSizeAndTitleAndClosesWithItsW
     RECT client{};
     GetClientRect(welcome, &client);
     // The window is titled with the link's own text.
-    const std::wstring title = driver::ControlText(welcome, 1020);
+    const std::wstring title = driver::ControlText(welcome, IDC_REQUIREMENT_LINK);
     ASSERT_FALSE(title.empty());
 
     for (int round = 0; round < 2; ++round) {
-        driver::ClickButton(welcome, 1020);
+        driver::ClickButton(welcome, IDC_REQUIREMENT_LINK);
         HWND html = run.WaitPage(title.c_str(), 15000);
         ASSERT_TRUE(html) << "no requirement window (round " << round << ")";
         if (round == 0) run.Shot(html, L"wizard_11_requirements");
@@ -149,15 +147,15 @@ TEST(WizardCancel, EveryPageBeforeTheInstallationEndsOnTheErrorPage) {
         ASSERT_TRUE(page);
         const std::string name = c.Page;
         if (name == "features") {
-            driver::ClickButton(page, 1017);
+            driver::ClickButton(page, IDC_WELCOME_FEATURES);
             page = run.WaitPage(kFeatures);
         } else if (name != "welcome") {
-            driver::SetControlText(page, 1023, medium.Target());
-            driver::ClickButton(page, 1018);
+            driver::SetControlText(page, IDC_WELCOME_FOLDER, medium.Target());
+            driver::ClickButton(page, IDC_WELCOME_NEXT);
             page = run.WaitPage(kLicense);
             if (name == "start copy" && page) {
-                driver::ClickButton(page, 1003);
-                driver::ClickButton(page, 1001);
+                driver::ClickButton(page, IDC_ACCEPT);
+                driver::ClickButton(page, IDC_NEXT);
                 page = run.WaitPage(kStartCopy);
             }
         }
@@ -174,7 +172,7 @@ TEST(WizardCancel, EveryPageBeforeTheInstallationEndsOnTheErrorPage) {
         if (c.CloseBox) {
             driver::CloseWindowLikeUser(error);
         } else {
-            driver::ClickButton(error, 1001);
+            driver::ClickButton(error, IDC_NEXT);
         }
         EXPECT_TRUE(run.WaitExit(20000));
         EXPECT_FALSE(FileExists(medium.Target())) << "something was installed";
@@ -188,47 +186,46 @@ TEST(WizardBack, EachPageReturnsWhereTheFlowSaysAndKeepsWhatWasChosen) {
     ASSERT_TRUE(welcome);
 
     // Features and back: the folder typed on either page comes back unvalidated.
-    driver::SetControlText(welcome, 1023, L"C:\\typed\\on welcome");
-    driver::ClickButton(welcome, 1017);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, L"C:\\typed\\on welcome");
+    driver::ClickButton(welcome, IDC_WELCOME_FEATURES);
     HWND features = run.WaitPage(kFeatures);
     ASSERT_TRUE(features);
-    EXPECT_EQ(driver::ControlText(features, 1025), L"C:\\typed\\on welcome");
-    driver::SetControlText(features, 1025, L"not?valid");
-    driver::ClickButton(features, 1000);
+    EXPECT_EQ(driver::ControlText(features, IDC_FEATURE_FOLDER), L"C:\\typed\\on welcome");
+    driver::SetControlText(features, IDC_FEATURE_FOLDER, L"not?valid");
+    driver::ClickButton(features, IDC_BACK);
     HWND welcome2 = run.WaitPage(kWelcome, 20000, welcome);
     ASSERT_TRUE(welcome2);
-    EXPECT_EQ(driver::ControlText(welcome2, 1023), L"not?valid");
+    EXPECT_EQ(driver::ControlText(welcome2, IDC_WELCOME_FOLDER), L"not?valid");
 
     // Licence: accept, Back, Next again: still accepted.
-    driver::SetControlText(welcome2, 1023, medium.Target());
-    driver::ClickButton(welcome2, 1018);
+    driver::SetControlText(welcome2, IDC_WELCOME_FOLDER, medium.Target());
+    driver::ClickButton(welcome2, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license);
-    driver::ClickButton(license, 1003);
-    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, 1001); }, 5000));
-    driver::ClickButton(license, 1000);
+    driver::ClickButton(license, IDC_ACCEPT);
+    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000));
+    driver::ClickButton(license, IDC_BACK);
     HWND welcome3 = run.WaitPage(kWelcome, 20000, welcome2);
     ASSERT_TRUE(welcome3);
-    EXPECT_EQ(driver::ControlText(welcome3, 1023), medium.Target());
-    driver::ClickButton(welcome3, 1018);
+    EXPECT_EQ(driver::ControlText(welcome3, IDC_WELCOME_FOLDER), medium.Target());
+    driver::ClickButton(welcome3, IDC_WELCOME_NEXT);
     HWND license2 = run.WaitPage(kLicense, 20000, license);
     ASSERT_TRUE(license2);
-    EXPECT_TRUE(driver::IsControlEnabled(license2, 1001));
+    EXPECT_TRUE(driver::IsControlEnabled(license2, IDC_NEXT));
 
     // Start copy, Back: the licence page again; declining disables Next again.
-    driver::ClickButton(license2, 1001);
+    driver::ClickButton(license2, IDC_NEXT);
     HWND start = run.WaitPage(kStartCopy);
     ASSERT_TRUE(start);
-    driver::ClickButton(start, 1000);
+    driver::ClickButton(start, IDC_BACK);
     HWND license3 = run.WaitPage(kLicense, 20000, license2);
     ASSERT_TRUE(license3);
-    EXPECT_TRUE(driver::IsControlEnabled(license3, 1001));
-    driver::ClickButton(license3, 1004);
-    EXPECT_TRUE(WaitUntil([&] { return !driver::IsControlEnabled(license3, 1001); }, 5000));
+    EXPECT_TRUE(driver::IsControlEnabled(license3, IDC_NEXT));
+    driver::ClickButton(license3, IDC_DECLINE);
+    EXPECT_TRUE(WaitUntil([&] { return !driver::IsControlEnabled(license3, IDC_NEXT); }, 5000));
     // A Next command that reaches the disabled button ends nothing.
-    driver::ClickButton(license3, 1001);
-    Sleep(800);
-    EXPECT_TRUE(IsWindowVisible(license3));
+    driver::ClickButton(license3, IDC_NEXT);
+    EXPECT_FALSE(run.WaitGone(license3, 800)) << "a disabled Next ended the licence page";
     driver::ClickButton(license3, 2);
     FinishOnErrorPage(run);
 }
@@ -245,12 +242,12 @@ TEST(WizardFeatures, RowsFollowSetupIniAndTheChoicesReachTheInstallation) {
     WizardRun run(medium.SetupCommand(), medium.Folder());
     HWND welcome = run.WaitPage(kWelcome);
     ASSERT_TRUE(welcome);
-    driver::ClickButton(welcome, 1017);
+    driver::ClickButton(welcome, IDC_WELCOME_FEATURES);
     HWND features = run.WaitPage(kFeatures);
     ASSERT_TRUE(features);
     run.Shot(features, L"wizard_03_features");
 
-    EXPECT_TRUE(driver::FindControl(features, 3001));
+    EXPECT_TRUE(driver::FindControl(features, IDC_FEATURE_BUTTON_FIRST));
     EXPECT_FALSE(driver::FindControl(features, 3002)) << "an empty name makes no button";
     EXPECT_FALSE(driver::FindControl(features, 4002)) << "an empty name makes no description";
     ASSERT_TRUE(driver::FindControl(features, 3003));
@@ -260,43 +257,43 @@ TEST(WizardFeatures, RowsFollowSetupIniAndTheChoicesReachTheInstallation) {
     EXPECT_EQ(driver::ControlText(features, 4004), L"Chosen on the page.");
     // The first row lies on the placeholders, in the page's own coordinates
     // (the page is centred, not at the screen origin); the gap keeps its row.
-    RECT first = ControlRect(features, 3001), place = ControlRect(features, 1034);
+    RECT first = ControlRect(features, IDC_FEATURE_BUTTON_FIRST), place = ControlRect(features, IDC_FEATURE_BUTTON_PLACE);
     EXPECT_EQ(first.left, place.left);
     EXPECT_EQ(first.top, place.top);
     EXPECT_EQ(first.right, place.right);
-    RECT text = ControlRect(features, 4001), textPlace = ControlRect(features, 1035);
+    RECT text = ControlRect(features, IDC_FEATURE_TEXT_FIRST), textPlace = ControlRect(features, IDC_FEATURE_TEXT_PLACE);
     EXPECT_EQ(text.top, textPlace.top);
     EXPECT_EQ(text.left, textPlace.left);
-    const LONG step = ControlRect(features, 1036).top - place.top;
+    const LONG step = ControlRect(features, IDC_FEATURE_SECOND_PLACE).top - place.top;
     EXPECT_EQ(ControlRect(features, 3003).top, place.top + 2 * step);
     EXPECT_EQ(ControlRect(features, 3004).top, place.top + 3 * step);
     EXPECT_EQ(ControlRect(features, 4004).top, textPlace.top + 3 * step);
 
     // The first feature stays chosen; the disabled one cannot change; the last toggles.
-    driver::ClickButton(features, 3001);
+    driver::ClickButton(features, IDC_FEATURE_BUTTON_FIRST);
     driver::ClickButton(features, 3003);
     driver::ClickButton(features, 3004);
     driver::ClickButton(features, 3004);
     driver::ClickButton(features, 3004);
     // A drive root passes here (only the Welcome page refuses one), Next returns to Welcome.
-    driver::SetControlText(features, 1025, L"C:\\");
-    driver::ClickButton(features, 1001);
+    driver::SetControlText(features, IDC_FEATURE_FOLDER, L"C:\\");
+    driver::ClickButton(features, IDC_NEXT);
     HWND welcome2 = run.WaitPage(kWelcome, 20000, welcome);
     ASSERT_TRUE(welcome2) << "Next on the feature page did not return to Welcome";
-    EXPECT_EQ(driver::ControlText(welcome2, 1023), L"C:\\");
+    EXPECT_EQ(driver::ControlText(welcome2, IDC_WELCOME_FOLDER), L"C:\\");
 
-    driver::SetControlText(welcome2, 1023, medium.Target());
-    driver::ClickButton(welcome2, 1018);
+    driver::SetControlText(welcome2, IDC_WELCOME_FOLDER, medium.Target());
+    driver::ClickButton(welcome2, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license);
-    driver::ClickButton(license, 1003);
-    driver::ClickButton(license, 1001);
+    driver::ClickButton(license, IDC_ACCEPT);
+    driver::ClickButton(license, IDC_NEXT);
     HWND start = run.WaitPage(kStartCopy);
     ASSERT_TRUE(start);
-    driver::ClickButton(start, 1001);
+    driver::ClickButton(start, IDC_NEXT);
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish);
-    driver::ClickButton(finish, 1001);
+    driver::ClickButton(finish, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(60000));
 
     EXPECT_EQ(medium.RunsOf(L"files\\pkg_a.exe").size(), 1u);
@@ -318,8 +315,8 @@ TEST(WizardWelcome, BrowseChoosesAFolderForTheProduct) {
     ASSERT_TRUE(welcome);
 
     auto browse = [&](const std::wstring& start, int answer) {
-        driver::SetControlText(welcome, 1023, start);
-        driver::ClickButton(welcome, 1024);
+        driver::SetControlText(welcome, IDC_WELCOME_FOLDER, start);
+        driver::ClickButton(welcome, IDC_WELCOME_BROWSE);
         HWND dialog = run.Process().WaitForWindowMatching(
             [&](HWND window) {
                 return window != welcome && driver::ClassName(window) == L"#32770" && !driver::IsMessageBox(window);
@@ -331,15 +328,15 @@ TEST(WizardWelcome, BrowseChoosesAFolderForTheProduct) {
         return run.WaitGone(dialog, 10000);
     };
     ASSERT_TRUE(browse(apps, IDCANCEL)) << "no folder dialog";
-    EXPECT_EQ(driver::ControlText(welcome, 1023), apps);
+    EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), apps);
     ASSERT_TRUE(browse(apps, IDOK));
-    EXPECT_EQ(driver::ControlText(welcome, 1023), apps + L"\\" + kProductName);
+    EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), apps + L"\\" + kProductName);
     ASSERT_TRUE(browse(tools, IDOK));
-    EXPECT_EQ(driver::ControlText(welcome, 1023), tools);
+    EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), tools);
     driver::ClickButton(welcome, 2);
     HWND error = run.WaitPage(kError);
     ASSERT_TRUE(error);
-    driver::ClickButton(error, 1001);
+    driver::ClickButton(error, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(20000));
 }
 

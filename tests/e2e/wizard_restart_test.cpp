@@ -33,23 +33,23 @@ TEST(WizardRestart, TheFinishPageSaysARestartIsNeeded) {
     WizardRun run(medium.SetupCommand(), medium.Folder());
     HWND welcome = run.WaitPage(kWelcome);
     ASSERT_TRUE(welcome);
-    driver::SetControlText(welcome, 1023, medium.Target());
-    driver::ClickButton(welcome, 1018);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license);
-    driver::ClickButton(license, 1003);
-    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, 1001); }, 5000));
-    driver::ClickButton(license, 1001);
+    driver::ClickButton(license, IDC_ACCEPT);
+    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000));
+    driver::ClickButton(license, IDC_NEXT);
     HWND start = run.WaitPage(kStartCopy);
     ASSERT_TRUE(start);
-    driver::ClickButton(start, 1001);
+    driver::ClickButton(start, IDC_NEXT);
 
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish) << "the installation did not complete";
     std::vector<std::wstring> texts = ChildTexts(finish);
     EXPECT_TRUE(Contains(texts, Text::RestartNeeded.DefaultText));
     run.Shot(finish, L"wizard_08b_finish_restart_needed");
-    driver::ClickButton(finish, 1001);
+    driver::ClickButton(finish, IDC_NEXT);
     DWORD code = 1;
     ASSERT_TRUE(run.Process().WaitForExit(60000, &code));
     EXPECT_EQ(code, 0u);  // the interactive road ends with 0; the page told the user

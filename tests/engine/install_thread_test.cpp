@@ -70,7 +70,7 @@ protected:
         auto* thread = BeginUiThread<MediumInstallThread>();
         EXPECT_NE(thread, nullptr);
         if (!thread) return {};
-        HANDLE ended = DuplicateOf(thread->m_hThread);
+        HANDLE ended = DuplicateOf(thread->m_hThread.get());
         DWORD id = thread->m_nThreadID;
         EXPECT_TRUE(PostThreadMessageW(id, WM_INSTALL_RUN, 0, reinterpret_cast<LPARAM>(m_page.Window())));
         for (int waited = 0; waited < 600 && !Final(); ++waited) m_page.PumpUntil(0, 100);
@@ -176,7 +176,7 @@ TEST_F(InstallThreadTest, TheRealInstallThreadRunsTheJobOfTheRunningProgram) {
     State().Is64BitPackage = 0;
     auto* thread = BeginUiThread<CountedInstallThread>();
     ASSERT_NE(thread, nullptr);
-    HANDLE ended = DuplicateOf(thread->m_hThread);
+    HANDLE ended = DuplicateOf(thread->m_hThread.get());
     DWORD id = thread->m_nThreadID;
     PostThreadMessageW(id, WM_INSTALL_RUN, 0, reinterpret_cast<LPARAM>(m_page.Window()));
     for (int waited = 0; waited < 300 && !Final(); ++waited) m_page.PumpUntil(0, 100);
@@ -206,7 +206,7 @@ TEST(WinThreadTest, AMessagePostedRightAfterBeginIsNotLostAndQuitEndsTheThread) 
     for (int round = 0; round < 20; ++round) {
         Echo* thread = BeginUiThread<Echo>(THREAD_PRIORITY_BELOW_NORMAL);
         ASSERT_NE(thread, nullptr);
-        HANDLE ended = DuplicateOf(thread->m_hThread);
+        HANDLE ended = DuplicateOf(thread->m_hThread.get());
         ASSERT_TRUE(PostThreadMessageW(thread->m_nThreadID, WM_APP + 1, 0, reinterpret_cast<LPARAM>(page.Window())));
         ASSERT_TRUE(PostThreadMessageW(thread->m_nThreadID, WM_QUIT, 0, 0));
         EXPECT_EQ(WaitForSingleObject(ended, 5000), WAIT_OBJECT_0);

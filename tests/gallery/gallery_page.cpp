@@ -18,36 +18,36 @@ constexpr UINT kShownMessage = WM_APP + 1;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The button bitmaps as the page Parts load them.
-constexpr PictureButtonSpec Back{IDC_BACK, 162, 163, 164, 0};
-constexpr PictureButtonSpec Next{IDC_NEXT, 166, 167, 168, 0};
-constexpr PictureButtonSpec Cancel{IDCANCEL, 170, 171, 172, 0};
-constexpr PictureButtonSpec Finish{IDC_NEXT, 173, 174, 175, 0};
+constexpr PictureButtonSpec Back{IDC_BACK, IDB_BACK_NORMAL, IDB_BACK_PRESSED, IDB_BACK_HOVER, 0};
+constexpr PictureButtonSpec Next{IDC_NEXT, IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_HOVER, 0};
+constexpr PictureButtonSpec Cancel{IDCANCEL, IDB_CANCEL_NORMAL, IDB_CANCEL_PRESSED, IDB_CANCEL_HOVER, 0};
+constexpr PictureButtonSpec Finish{IDC_NEXT, IDB_FINISH_NORMAL, IDB_FINISH_PRESSED, IDB_FINISH_HOVER, 0};
 
 }  // namespace
 
 const std::vector<GalleryVariant>& GalleryVariants() {
     static const std::vector<GalleryVariant> variants{
         {L"welcome", IDD_WELCOME, IDB_WELCOME,
-         {{1017, 150, 151, 152, 0}, {1018, 153, 154, 155, 0}, {1024, 156, 157, 158, 0}, {IDCANCEL, 159, 160, 161, 0}},
-         {1031, 1032}, true, {}, {}, GalleryExtra::Welcome},
-        {L"license", IDD_LICENSE, IDB_LICENSE, {Back, {IDC_NEXT, 166, 167, 168, 169}, Cancel},
-         {1032}, true, {{1003, false}, {1004, true}}, {IDC_NEXT}, GalleryExtra::Licence},
-        {L"license-accepted", IDD_LICENSE, IDB_LICENSE, {Back, {IDC_NEXT, 166, 167, 168, 169}, Cancel},
-         {1032}, true, {{1003, true}, {1004, false}}, {}, GalleryExtra::Licence},
-        {L"features", IDD_FEATURES, IDB_PAGE, {{1026, 156, 157, 158, 0}, Back, Next, Cancel},
-         {1032, 1027}, true, {}, {}, GalleryExtra::Features},
-        {L"features-modify", IDD_FEATURES, IDB_PAGE, {{1026, 156, 157, 158, 0}, Back, Next, Cancel},
-         {1032, 1027}, true, {}, {}, GalleryExtra::FeaturesModify},
-        {L"start-copy", IDD_START_COPY, IDB_PAGE, {Back, {IDC_NEXT, 176, 177, 178, 0}, Cancel},
-         {1032}, true, {}, {}, GalleryExtra::None},
-        {L"maintenance", IDD_MAINTENANCE, IDB_PAGE, {{IDC_BACK, 162, 163, 164, 165}, Next, Cancel},
-         {1032}, false, {{1011, false}, {1012, false}, {1007, true}}, {}, GalleryExtra::None},
-        {L"error", IDD_COMPLETE_ERROR, IDB_PAGE, {Finish}, {1032}, false, {}, {}, GalleryExtra::None},
-        {L"finish", IDD_FINISH, IDB_FINISH_INSTALL, {Finish}, {1032}, false, {{1014, true}, {1015, false}}, {},
+         {{IDC_WELCOME_FEATURES, IDB_WELCOME_FEATURES_NORMAL, IDB_WELCOME_FEATURES_PRESSED, IDB_WELCOME_FEATURES_HOVER, 0}, {IDC_WELCOME_NEXT, IDB_WELCOME_NEXT_NORMAL, IDB_WELCOME_NEXT_PRESSED, IDB_WELCOME_NEXT_HOVER, 0}, {IDC_WELCOME_BROWSE, IDB_BROWSE_NORMAL, IDB_BROWSE_PRESSED, IDB_BROWSE_HOVER, 0}, {IDCANCEL, IDB_CANCEL_LARGE_NORMAL, IDB_CANCEL_LARGE_PRESSED, IDB_CANCEL_LARGE_HOVER, 0}},
+         {IDC_WELCOME_FOLDER_LABEL, IDC_HEADING}, true, {}, {}, GalleryExtra::Welcome},
+        {L"license", IDD_LICENSE, IDB_LICENSE, {Back, {IDC_NEXT, IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_HOVER, IDB_NEXT_DISABLED}, Cancel},
+         {IDC_HEADING}, true, {{IDC_ACCEPT, false}, {IDC_DECLINE, true}}, {IDC_NEXT}, GalleryExtra::Licence},
+        {L"license-accepted", IDD_LICENSE, IDB_LICENSE, {Back, {IDC_NEXT, IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_HOVER, IDB_NEXT_DISABLED}, Cancel},
+         {IDC_HEADING}, true, {{IDC_ACCEPT, true}, {IDC_DECLINE, false}}, {}, GalleryExtra::Licence},
+        {L"features", IDD_FEATURES, IDB_PAGE, {{IDC_FEATURE_BROWSE, IDB_BROWSE_NORMAL, IDB_BROWSE_PRESSED, IDB_BROWSE_HOVER, 0}, Back, Next, Cancel},
+         {IDC_HEADING, IDC_FEATURE_FOLDER_LABEL}, true, {}, {}, GalleryExtra::Features},
+        {L"features-modify", IDD_FEATURES, IDB_PAGE, {{IDC_FEATURE_BROWSE, IDB_BROWSE_NORMAL, IDB_BROWSE_PRESSED, IDB_BROWSE_HOVER, 0}, Back, Next, Cancel},
+         {IDC_HEADING, IDC_FEATURE_FOLDER_LABEL}, true, {}, {}, GalleryExtra::FeaturesModify},
+        {L"start-copy", IDD_START_COPY, IDB_PAGE, {Back, {IDC_NEXT, IDB_INSTALL_NORMAL, IDB_INSTALL_PRESSED, IDB_INSTALL_HOVER, 0}, Cancel},
+         {IDC_HEADING}, true, {}, {}, GalleryExtra::None},
+        {L"maintenance", IDD_MAINTENANCE, IDB_PAGE, {{IDC_BACK, IDB_BACK_NORMAL, IDB_BACK_PRESSED, IDB_BACK_HOVER, IDB_BACK_DISABLED}, Next, Cancel},
+         {IDC_HEADING}, false, {{IDC_MODIFY, false}, {IDC_REPAIR, false}, {IDC_REMOVE, true}}, {}, GalleryExtra::None},
+        {L"error", IDD_COMPLETE_ERROR, IDB_PAGE, {Finish}, {IDC_HEADING}, false, {}, {}, GalleryExtra::None},
+        {L"finish", IDD_FINISH, IDB_FINISH_INSTALL, {Finish}, {IDC_HEADING}, false, {{IDC_CLASSIC_OFF, true}, {IDC_CLASSIC_ON, false}}, {},
          GalleryExtra::Finish},
-        {L"finish-repair", IDD_FINISH, IDB_FINISH_MAINTENANCE, {Finish}, {1032}, false, {}, {},
+        {L"finish-repair", IDD_FINISH, IDB_FINISH_MAINTENANCE, {Finish}, {IDC_HEADING}, false, {}, {},
          GalleryExtra::FinishRepair},
-        {L"copy-files", IDD_COPY_FILES, 141, {{IDCANCEL, 159, 160, 161, 0}}, {1032, 1033}, true, {}, {},
+        {L"copy-files", IDD_COPY_FILES, IDB_SLIDE1, {{IDCANCEL, IDB_CANCEL_LARGE_NORMAL, IDB_CANCEL_LARGE_PRESSED, IDB_CANCEL_LARGE_HOVER, 0}}, {IDC_HEADING, IDC_COPY_TEXT}, true, {}, {},
          GalleryExtra::CopyFiles},
     };
     return variants;
@@ -68,8 +68,11 @@ CGalleryPage::CGalleryPage(const GalleryVariant& variant, const GalleryOptions& 
 CGalleryPage::~CGalleryPage() = default;
 
 BOOL CGalleryPage::OnInitDialog() {
+    // The page base skins the heading and the link; the footer buttons are
+    // the variant's own pictures below.
     InitPage(static_cast<UINT>(m_variant.Extra == GalleryExtra::CopyFiles ? IDB_SLIDESHOW_FIRST - 1 + m_options.Slide
-                                                                          : m_variant.Background));
+                                                                          : m_variant.Background),
+             {});
     for (const auto& pictures : m_variant.Buttons) {
         auto button = std::make_unique<CSoftBitmapButton>();
         button->SubclassDlgItem(static_cast<UINT>(pictures.Id), this);
@@ -77,16 +80,11 @@ BOOL CGalleryPage::OnInitDialog() {
         m_buttons.push_back(std::move(button));
     }
     for (int id : m_variant.Labels) {
+        if (id == IDC_HEADING) continue;
         auto label = std::make_unique<CLabelEx>();
         label->SubclassDlgItem(static_cast<UINT>(id), this);
         label->SetTextColor(kWhite);
         m_labels.push_back(std::move(label));
-    }
-    if (m_variant.HasLink) {
-        auto link = std::make_unique<CLabelEx>();
-        link->SubclassDlgItem(IDC_REQUIREMENT_LINK, this);
-        SetUpLinkLabel(*link);
-        m_labels.push_back(std::move(link));
     }
     for (const auto& entry : m_variant.Choices) {
         auto choice = std::make_unique<CShadeButtonST>();
@@ -118,14 +116,14 @@ BOOL CGalleryPage::OnInitDialog() {
     case GalleryExtra::FinishRepair: {
         // The finish page's bold choice font.
         LOGFONTW font{};
-        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(GetDlgItem(1014), WM_GETFONT, 0, 0)), sizeof font, &font);
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(GetDlgItem(IDC_CLASSIC_OFF), WM_GETFONT, 0, 0)), sizeof font, &font);
         font.lfHeight = -ScaleToDpi(15, Dpi());
         font.lfWeight = FW_BOLD;
         m_choiceFont.CreateFontIndirect(&font);
         for (auto& choice : m_choices) choice->SetFont(m_choiceFont.Handle(), TRUE);
         if (m_variant.Extra == GalleryExtra::FinishRepair) {
-            ::ShowWindow(GetDlgItem(1014), SW_HIDE);
-            ::ShowWindow(GetDlgItem(1015), SW_HIDE);
+            ::ShowWindow(GetDlgItem(IDC_CLASSIC_OFF), SW_HIDE);
+            ::ShowWindow(GetDlgItem(IDC_CLASSIC_ON), SW_HIDE);
         }
         break;
     }
@@ -152,9 +150,9 @@ void CGalleryPage::CreateFeatureRows() {
         ScreenToClient(&rect);
         return rect;
     };
-    const RECT button = clientRectOf(1034);
-    const RECT text = clientRectOf(1035);
-    const int step = clientRectOf(1036).top - button.top;
+    const RECT button = clientRectOf(IDC_FEATURE_BUTTON_PLACE);
+    const RECT text = clientRectOf(IDC_FEATURE_TEXT_PLACE);
+    const int step = clientRectOf(IDC_FEATURE_SECOND_PLACE).top - button.top;
     const HFONT pageFont = GetFont();
     const auto features = SampleFeatures(m_options.Chinese);
     for (size_t i = 0; i < features.size(); ++i) {
@@ -164,10 +162,10 @@ void CGalleryPage::CreateFeatureRows() {
         ::OffsetRect(&textRect, 0, offset);
         auto choice = std::make_unique<CShadeButtonST>();
         choice->Create(features[i].Name.c_str(), WS_CHILD | WS_VISIBLE | (features[i].Enable ? 0 : WS_DISABLED),
-                       buttonRect, this, static_cast<UINT>(3001 + i));
+                       buttonRect, this, static_cast<UINT>(IDC_FEATURE_BUTTON_FIRST + i));
         auto description = std::make_unique<CStatic>();
         description->Create(features[i].Description.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHTJUST | SS_REALSIZEIMAGE,
-                            textRect, this, static_cast<UINT>(4001 + i));
+                            textRect, this, static_cast<UINT>(IDC_FEATURE_TEXT_FIRST + i));
         ShowFeatureChoice(*choice, features[i].Check == 1);
         choice->SetFont(pageFont, TRUE);
         description->SetFont(pageFont, TRUE);
@@ -221,7 +219,7 @@ BOOL CGalleryPage::OnCommand(UINT id, UINT code) {
     // Clicking choice buttons shows the other look, as the pages do.
     for (auto& choice : m_choices) {
         if (choice->GetDlgCtrlID() != static_cast<int>(id) || code != BN_CLICKED) continue;
-        const bool feature = id >= 3001;
+        const bool feature = id >= IDC_FEATURE_BUTTON_FIRST;
         for (auto& other : m_choices) {
             if (feature && other.get() != choice.get()) continue;
             if (feature) ShowFeatureChoice(*other, true);

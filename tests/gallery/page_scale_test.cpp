@@ -411,7 +411,7 @@ void PageScaleTest::CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown,
 void PageScaleTest::CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background) {
     // The heading draws its text 4 px (at 96 dpi) inside its rectangle: the
     // first glyph's origin (its first bright column less its left bearing).
-    HWND label = page.GetDlgItem(IDC_LABEL_1032);
+    HWND label = page.GetDlgItem(IDC_HEADING);
     ASSERT_NE(label, nullptr);
     const std::wstring text = WindowText(label);
     ASSERT_FALSE(text.empty());
@@ -461,7 +461,7 @@ void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
     out << Env("SETUP_FONT_SETUP") << " " << m_dpi << " " << GetParam().Name << " " << Narrow(name) << " page "
         << shown.Width << "x" << shown.Height << " next " << nextRect.right - nextRect.left << "x"
         << nextRect.bottom - nextRect.top << " picture " << pictureSize.cx << "x" << pictureSize.cy << " "
-        << FontReport(page.GetDlgItem(IDC_LABEL_1032)) << "\n";
+        << FontReport(page.GetDlgItem(IDC_HEADING)) << "\n";
 }
 
 void PageScaleTest::CheckPage(CGalleryPage& page) {

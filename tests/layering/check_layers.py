@@ -32,8 +32,9 @@ USES = {
     "app": ["framework"],
     "engine": ["framework", "app"],
     "removal": ["framework", "app", "engine"],
-    "wizard": ["framework", "controls", "app", "engine", "removal"],
-    "program": ["framework", "controls", "app", "engine", "removal", "wizard"],
+    # resources/ holds no code: only the ids the pages share with the library.
+    "wizard": ["framework", "controls", "app", "engine", "removal", "resources"],
+    "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp", ".rc")

@@ -96,7 +96,9 @@ class UninstallMissingTest : public UninstallTest, public ::testing::WithParamIn
 TEST_P(UninstallMissingTest, StartsNoUninstallerAndLeavesNoFolderInTheTemporaryFolder) {
     DeleteFileW((m_target / GetParam().File).c_str());
     EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
-    Sleep(1000);  // an uninstaller wrongly started would have recorded by now
+    // An uninstaller wrongly started would record one run more.
+    const size_t expectedRuns = GetParam().Unregisters ? 1u : 0u;
+    EXPECT_FALSE(m_log.WaitForRuns(expectedRuns + 1, 1000)) << "an uninstaller was started";
     std::vector<std::wstring> runs = m_log.CommandLines();
     if (GetParam().Unregisters) {
         ASSERT_EQ(runs.size(), 1u);
@@ -130,7 +132,7 @@ TEST_F(UninstallTest, AnEmptyOrForeignFolderChangesNothing) {
         State().TargetDir = folder;
         EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0) << NarrowUtf8(folder);
     }
-    Sleep(500);
+    EXPECT_FALSE(m_log.WaitForRuns(1, 500)) << "a program was started";
     EXPECT_TRUE(m_log.CommandLines().empty());
     EXPECT_EQ(m_boxes.Boxes().size(), 3u);
 }
@@ -216,7 +218,7 @@ TEST_F(RollBackTest, ALogThatCannotBeCopiedStartsNothing) {
     // And a failed run that left no log at all.
     DeleteFileW((m_target / L"install.log").c_str());
     EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
-    Sleep(1000);
+    EXPECT_FALSE(m_log.WaitForRuns(1, 1000)) << "an uninstaller was started";
     EXPECT_TRUE(m_log.Runs().empty());
 }
 

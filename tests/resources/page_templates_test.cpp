@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "resources/resource_ids.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "tests/resources/library_fixture.h"
 
@@ -33,54 +34,54 @@ struct PageExpectation {
     std::vector<int> Backgrounds;
 };
 
-const std::vector<int> kNextPictures{166, 167, 168};
-const std::vector<int> kBackPictures{162, 163, 164};
-const std::vector<int> kCancelPictures{170, 171, 172};
-const std::vector<int> kFinishPictures{173, 174, 175};
+const std::vector<int> kNextPictures{IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_HOVER};
+const std::vector<int> kBackPictures{IDB_BACK_NORMAL, IDB_BACK_PRESSED, IDB_BACK_HOVER};
+const std::vector<int> kCancelPictures{IDB_CANCEL_NORMAL, IDB_CANCEL_PRESSED, IDB_CANCEL_HOVER};
+const std::vector<int> kFinishPictures{IDB_FINISH_NORMAL, IDB_FINISH_PRESSED, IDB_FINISH_HOVER};
 
 const std::vector<PageExpectation>& Pages() {
     static const std::vector<PageExpectation> pages{
-        {102,
-         {{1019, L"Button"}, {1017, L"Button"}, {1018, L"Button"}, {1024, L"Button"}, {2, L"Button"},
-          {1023, L"Edit"}, {1031, L"Static"}, {1032, L"Static"}, {1020, L"Static"}},
-         {{1017, {150, 151, 152}}, {1018, {153, 154, 155}}, {1024, {156, 157, 158}}, {2, {159, 160, 161}}},
+        {IDD_WELCOME,
+         {{IDC_SHADE, L"Button"}, {IDC_WELCOME_FEATURES, L"Button"}, {IDC_WELCOME_NEXT, L"Button"}, {IDC_WELCOME_BROWSE, L"Button"}, {IDCANCEL, L"Button"},
+          {IDC_WELCOME_FOLDER, L"Edit"}, {IDC_WELCOME_FOLDER_LABEL, L"Static"}, {IDC_HEADING, L"Static"}, {IDC_REQUIREMENT_LINK, L"Static"}},
+         {{IDC_WELCOME_FEATURES, {IDB_WELCOME_FEATURES_NORMAL, IDB_WELCOME_FEATURES_PRESSED, IDB_WELCOME_FEATURES_HOVER}}, {IDC_WELCOME_NEXT, {IDB_WELCOME_NEXT_NORMAL, IDB_WELCOME_NEXT_PRESSED, IDB_WELCOME_NEXT_HOVER}}, {IDC_WELCOME_BROWSE, {IDB_BROWSE_NORMAL, IDB_BROWSE_PRESSED, IDB_BROWSE_HOVER}}, {IDCANCEL, {IDB_CANCEL_LARGE_NORMAL, IDB_CANCEL_LARGE_PRESSED, IDB_CANCEL_LARGE_HOVER}}},
          {},
-         {129}},
-        {103,
-         {{1003, L"Button"}, {1004, L"Button"}, {1002, L"RichEdit20W"}, {1032, L"Static"},
-          {1000, L"Button"}, {1001, L"Button"}, {2, L"Button"}, {1020, L"Static"}},
-         {{1000, kBackPictures}, {1001, {166, 167, 168, 169}}, {2, kCancelPictures}},
-         {1003, 1004},
-         {148}},
-        {105,
-         {{1032, L"Static"}, {1027, L"Static"}, {1025, L"Edit"}, {1026, L"Button"}, {1000, L"Button"},
-          {1001, L"Button"}, {2, L"Button"}, {1020, L"Static"}, {1034, L"Button"}, {1035, L"Static"},
-          {1036, L"Button"}},
-         {{1026, {156, 157, 158}}, {1000, kBackPictures}, {1001, kNextPictures}, {2, kCancelPictures}},
+         {IDB_WELCOME}},
+        {IDD_LICENSE,
+         {{IDC_ACCEPT, L"Button"}, {IDC_DECLINE, L"Button"}, {IDC_LICENSE_TEXT, L"RichEdit20W"}, {IDC_HEADING, L"Static"},
+          {IDC_BACK, L"Button"}, {IDC_NEXT, L"Button"}, {IDCANCEL, L"Button"}, {IDC_REQUIREMENT_LINK, L"Static"}},
+         {{IDC_BACK, kBackPictures}, {IDC_NEXT, {IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_HOVER, IDB_NEXT_DISABLED}}, {IDCANCEL, kCancelPictures}},
+         {IDC_ACCEPT, IDC_DECLINE},
+         {IDB_LICENSE}},
+        {IDD_FEATURES,
+         {{IDC_HEADING, L"Static"}, {IDC_FEATURE_FOLDER_LABEL, L"Static"}, {IDC_FEATURE_FOLDER, L"Edit"}, {IDC_FEATURE_BROWSE, L"Button"}, {IDC_BACK, L"Button"},
+          {IDC_NEXT, L"Button"}, {IDCANCEL, L"Button"}, {IDC_REQUIREMENT_LINK, L"Static"}, {IDC_FEATURE_BUTTON_PLACE, L"Button"}, {IDC_FEATURE_TEXT_PLACE, L"Static"},
+          {IDC_FEATURE_SECOND_PLACE, L"Button"}},
+         {{IDC_FEATURE_BROWSE, {IDB_BROWSE_NORMAL, IDB_BROWSE_PRESSED, IDB_BROWSE_HOVER}}, {IDC_BACK, kBackPictures}, {IDC_NEXT, kNextPictures}, {IDCANCEL, kCancelPictures}},
          {},
-         {139}},
-        {107,
-         {{1032, L"Static"}, {1000, L"Button"}, {1001, L"Button"}, {2, L"Button"}, {1020, L"Static"}},
-         {{1000, kBackPictures}, {1001, {176, 177, 178}}, {2, kCancelPictures}},
+         {IDB_PAGE}},
+        {IDD_START_COPY,
+         {{IDC_HEADING, L"Static"}, {IDC_BACK, L"Button"}, {IDC_NEXT, L"Button"}, {IDCANCEL, L"Button"}, {IDC_REQUIREMENT_LINK, L"Static"}},
+         {{IDC_BACK, kBackPictures}, {IDC_NEXT, {IDB_INSTALL_NORMAL, IDB_INSTALL_PRESSED, IDB_INSTALL_HOVER}}, {IDCANCEL, kCancelPictures}},
          {},
-         {139}},
-        {108,
-         {{1011, L"Button"}, {1012, L"Button"}, {1007, L"Button"}, {1032, L"Static"}, {1000, L"Button"},
-          {1001, L"Button"}, {2, L"Button"}},
-         {{1000, {162, 163, 164, 165}}, {1001, kNextPictures}, {2, kCancelPictures}},
-         {1011, 1012, 1007},
-         {139}},
-        {109, {{1001, L"Button"}, {1032, L"Static"}}, {{1001, kFinishPictures}}, {}, {139}},
-        {110,
-         {{1014, L"Button"}, {1015, L"Button"}, {1032, L"Static"}, {1001, L"Button"}},
-         {{1001, kFinishPictures}},
-         {1014, 1015},
-         {179, 140}},
-        {111,
-         {{1020, L"Static"}, {2, L"Button"}, {1032, L"Static"}, {1033, L"Static"}, {1013, L"msctls_progress32"}},
-         {{2, {159, 160, 161}}},
+         {IDB_PAGE}},
+        {IDD_MAINTENANCE,
+         {{IDC_MODIFY, L"Button"}, {IDC_REPAIR, L"Button"}, {IDC_REMOVE, L"Button"}, {IDC_HEADING, L"Static"}, {IDC_BACK, L"Button"},
+          {IDC_NEXT, L"Button"}, {IDCANCEL, L"Button"}},
+         {{IDC_BACK, {IDB_BACK_NORMAL, IDB_BACK_PRESSED, IDB_BACK_HOVER, IDB_BACK_DISABLED}}, {IDC_NEXT, kNextPictures}, {IDCANCEL, kCancelPictures}},
+         {IDC_MODIFY, IDC_REPAIR, IDC_REMOVE},
+         {IDB_PAGE}},
+        {IDD_COMPLETE_ERROR, {{IDC_NEXT, L"Button"}, {IDC_HEADING, L"Static"}}, {{IDC_NEXT, kFinishPictures}}, {}, {IDB_PAGE}},
+        {IDD_FINISH,
+         {{IDC_CLASSIC_OFF, L"Button"}, {IDC_CLASSIC_ON, L"Button"}, {IDC_HEADING, L"Static"}, {IDC_NEXT, L"Button"}},
+         {{IDC_NEXT, kFinishPictures}},
+         {IDC_CLASSIC_OFF, IDC_CLASSIC_ON},
+         {IDB_FINISH_INSTALL, IDB_FINISH_MAINTENANCE}},
+        {IDD_COPY_FILES,
+         {{IDC_REQUIREMENT_LINK, L"Static"}, {IDCANCEL, L"Button"}, {IDC_HEADING, L"Static"}, {IDC_COPY_TEXT, L"Static"}, {IDC_PROGRESS, L"msctls_progress32"}},
+         {{IDCANCEL, {IDB_CANCEL_LARGE_NORMAL, IDB_CANCEL_LARGE_PRESSED, IDB_CANCEL_LARGE_HOVER}}},
          {},
-         {141, 142, 143, 144, 145, 146}},
+         {IDB_SLIDE1, IDB_SLIDE2, IDB_SLIDE3, IDB_SLIDE4, IDB_SLIDE5, IDB_SLIDE6}},
     };
     return pages;
 }
@@ -174,7 +175,7 @@ TEST_P(PageTemplatesTest, VisibleControlsDoNotOverlapAndStayOnThePage) {
 }
 
 TEST_P(PageTemplatesTest, HtmlPageWindowIsAResizableCaptionedWindowWithoutControls) {
-    auto dialog = LoadDialogTemplate(Module(), 112);
+    auto dialog = LoadDialogTemplate(Module(), IDD_HTML_PAGE);
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ(dialog->Style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
     EXPECT_TRUE(dialog->Style & WS_SYSMENU);
@@ -183,11 +184,11 @@ TEST_P(PageTemplatesTest, HtmlPageWindowIsAResizableCaptionedWindowWithoutContro
 }
 
 TEST_P(PageTemplatesTest, FeaturePlaceholdersAreHiddenAndDescribeTwoRows) {
-    auto dialog = LoadDialogTemplate(Module(), 105);
+    auto dialog = LoadDialogTemplate(Module(), IDD_FEATURES);
     ASSERT_TRUE(dialog.has_value());
-    const auto* firstButton = dialog->Find(1034);
-    const auto* firstDescription = dialog->Find(1035);
-    const auto* secondButton = dialog->Find(1036);
+    const auto* firstButton = dialog->Find(IDC_FEATURE_BUTTON_PLACE);
+    const auto* firstDescription = dialog->Find(IDC_FEATURE_TEXT_PLACE);
+    const auto* secondButton = dialog->Find(IDC_FEATURE_SECOND_PLACE);
     ASSERT_TRUE(firstButton && firstDescription && secondButton);
     for (const auto* placeholder : {firstButton, firstDescription, secondButton})
         EXPECT_EQ(placeholder->Style & WS_VISIBLE, 0u) << "placeholder " << placeholder->Id;
@@ -210,9 +211,9 @@ TEST_P(PageTemplatesTest, ButtonsArePlainPushButtonsForTheSkinnedClassesToTakeOv
 }
 
 TEST_P(PageTemplatesTest, LicenceTextIsAReadOnlyScrollingRichEditWithBorder) {
-    auto dialog = LoadDialogTemplate(Module(), 103);
+    auto dialog = LoadDialogTemplate(Module(), IDD_LICENSE);
     ASSERT_TRUE(dialog.has_value());
-    const auto* text = dialog->Find(1002);
+    const auto* text = dialog->Find(IDC_LICENSE_TEXT);
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->Style & ES_MULTILINE);
     EXPECT_TRUE(text->Style & ES_READONLY);
@@ -221,11 +222,11 @@ TEST_P(PageTemplatesTest, LicenceTextIsAReadOnlyScrollingRichEditWithBorder) {
 }
 
 TEST_P(PageTemplatesTest, ErrorPageCarriesItsOwnTextBesideTheLabel) {
-    auto dialog = LoadDialogTemplate(Module(), 109);
+    auto dialog = LoadDialogTemplate(Module(), IDD_COMPLETE_ERROR);
     ASSERT_TRUE(dialog.has_value());
     bool hasText = false;
     for (const auto& item : dialog->Items)
-        if (item.Id != 1032 && _wcsicmp(item.ClassName.c_str(), L"Static") == 0 && item.Text.size() > 20) hasText = true;
+        if (item.Id != IDC_HEADING && _wcsicmp(item.ClassName.c_str(), L"Static") == 0 && item.Text.size() > 20) hasText = true;
     EXPECT_TRUE(hasText);
 }
 

@@ -64,19 +64,19 @@ void PlayInstall(const FlowCase& c) {
 TEST(InstallFlow, FollowsEveryRowOfItsTable) {
     const FlowCase cases[] = {
         {"straight through",
-         {{S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 1}, {S::Finish, 1001}}},
+         {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultNext}}},
         {"feature side trip, Back and Next both return to Welcome",
-         {{S::Welcome, 1017}, {S::Features, 1000}, {S::Welcome, 1017}, {S::Features, 1001},
-          {S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 1}, {S::Finish, 2}}},
+         {{S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultBack}, {S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultNext},
+          {S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultCancel}}},
         {"licence Back returns to Welcome, start-copy Back to the licence",
-         {{S::Welcome, 1018}, {S::License, 1000}, {S::Welcome, 1018}, {S::License, 1001},
-          {S::StartCopy, 1000}, {S::License, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 1}, {S::Finish, 1001}}},
-        {"Cancel on Welcome", {{S::Welcome, 2}, {S::Error, 1001}}},
-        {"Cancel on Features", {{S::Welcome, 1017}, {S::Features, 2}, {S::Error, 2}}},
-        {"Cancel on the licence", {{S::Welcome, 1018}, {S::License, 2}, {S::Error, 1001}}},
-        {"Cancel on start copy", {{S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, 2}, {S::Error, 1001}}},
+         {{S::Welcome, kResultWelcomeNext}, {S::License, kResultBack}, {S::Welcome, kResultWelcomeNext}, {S::License, kResultNext},
+          {S::StartCopy, kResultBack}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultNext}}},
+        {"Cancel on Welcome", {{S::Welcome, kResultCancel}, {S::Error, kResultNext}}},
+        {"Cancel on Features", {{S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultCancel}, {S::Error, kResultCancel}}},
+        {"Cancel on the licence", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultCancel}, {S::Error, kResultNext}}},
+        {"Cancel on start copy", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultCancel}, {S::Error, kResultNext}}},
         {"failed installation",
-         {{S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 2}, {S::Error, 1001}}},
+         {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultCancel}, {S::Error, kResultNext}}},
     };
     for (const auto& c : cases) PlayInstall(c);
 }
@@ -84,14 +84,14 @@ TEST(InstallFlow, FollowsEveryRowOfItsTable) {
 TEST(InstallFlow, TreatsUnexpectedResultsLikeCancel) {
     // Enter (1) and the results of other pages are not in the pages' rows.
     const FlowCase cases[] = {
-        {"Welcome 1", {{S::Welcome, 1}, {S::Error, 0}}},
-        {"Welcome 1001", {{S::Welcome, 1001}, {S::Error, 0}}},
-        {"Welcome 1000", {{S::Welcome, 1000}, {S::Error, 0}}},
-        {"Features 1018", {{S::Welcome, 1017}, {S::Features, 1018}, {S::Error, 0}}},
-        {"Licence 1", {{S::Welcome, 1018}, {S::License, 1}, {S::Error, 0}}},
-        {"Start copy -1", {{S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, -1}, {S::Error, 0}}},
+        {"Welcome 1", {{S::Welcome, kResultSucceeded}, {S::Error, 0}}},
+        {"Welcome 1001", {{S::Welcome, kResultNext}, {S::Error, 0}}},
+        {"Welcome 1000", {{S::Welcome, kResultBack}, {S::Error, 0}}},
+        {"Features 1018", {{S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultWelcomeNext}, {S::Error, 0}}},
+        {"Licence 1", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultSucceeded}, {S::Error, 0}}},
+        {"Start copy -1", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, -1}, {S::Error, 0}}},
         {"Copy files 1001",
-         {{S::Welcome, 1018}, {S::License, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 1001}, {S::Error, 0}}},
+         {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultNext}, {S::Error, 0}}},
     };
     for (const auto& c : cases) PlayInstall(c);
 }
@@ -107,40 +107,40 @@ void PlayMaintenance(const FlowCase& c, bool fromInstalledCopy = false) {
 TEST(MaintenanceFlow, FollowsEveryRowOfItsTable) {
     const FlowCase cases[] = {
         {"Repair goes straight to the progress page",
-         {{S::Maintenance, 1001, Repair}, {S::CopyFiles, 1}, {S::Finish, 1001}}},
+         {{S::Maintenance, kResultNext, Repair}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultNext}}},
         {"Remove starts the removal and shows no further page",
-         {{S::Maintenance, 1001, Remove}, {S::RemoveProduct, 1}}},
+         {{S::Maintenance, kResultNext, Remove}, {S::RemoveProduct, kResultSucceeded}}},
         {"a failed removal shows its notice and no page",
-         {{S::Maintenance, 1001, Remove}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
+         {{S::Maintenance, kResultNext, Remove}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
         {"No to the removal question is the maintenance page's Cancel",
-         {{S::Maintenance, 2, Remove}, {S::Error, 1001}}},
+         {{S::Maintenance, kResultCancel, Remove}, {S::Error, kResultNext}}},
         {"Modify through features and start copy",
-         {{S::Maintenance, 1001, Modify}, {S::Features, 1001}, {S::StartCopy, 1001}, {S::CopyFiles, 1},
-          {S::Finish, 1001}}},
+         {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded},
+          {S::Finish, kResultNext}}},
         {"Back paths of Modify",
-         {{S::Maintenance, 1001, Modify}, {S::Features, 1001}, {S::StartCopy, 1000}, {S::Features, 1000},
-          {S::Maintenance, 1001, Repair}, {S::CopyFiles, 2}, {S::Error, 1001}}},
+         {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultBack}, {S::Features, kResultBack},
+          {S::Maintenance, kResultNext, Repair}, {S::CopyFiles, kResultCancel}, {S::Error, kResultNext}}},
         {"an unknown mode goes to the features like Modify",
-         {{S::Maintenance, 1001, 7}, {S::Features, 2}, {S::Error, 0}}},
-        {"Cancel on start copy", {{S::Maintenance, 1001, Modify}, {S::Features, 1001}, {S::StartCopy, 2}, {S::Error, 0}}},
-        {"unexpected results", {{S::Maintenance, 1000, Modify}, {S::Error, 0}}},
-        {"unexpected feature result", {{S::Maintenance, 1001, Modify}, {S::Features, 1017}, {S::Error, 0}}},
-        {"failed modification", {{S::Maintenance, 1001, Modify}, {S::Features, 1001}, {S::StartCopy, 1001},
-                                 {S::CopyFiles, 1}, {S::Finish, 2}}},
+         {{S::Maintenance, kResultNext, 7}, {S::Features, kResultCancel}, {S::Error, 0}}},
+        {"Cancel on start copy", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultCancel}, {S::Error, 0}}},
+        {"unexpected results", {{S::Maintenance, kResultBack, Modify}, {S::Error, 0}}},
+        {"unexpected feature result", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultWelcomeFeatures}, {S::Error, 0}}},
+        {"failed modification", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext},
+                                 {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultCancel}}},
     };
     for (const auto& c : cases) PlayMaintenance(c);
 }
 
 TEST(MaintenanceFlow, FromAnInstalledCopyOnlyAsksTheRemovalQuestion) {
     State().InstallMode = Modify;
-    PlayMaintenance({"Yes", {{S::QuickRemovalQuestion, IDYES}, {S::RemoveProduct, 1}}}, true);
+    PlayMaintenance({"Yes", {{S::QuickRemovalQuestion, IDYES}, {S::RemoveProduct, kResultSucceeded}}}, true);
     PlayMaintenance({"Yes, removal fails",
                      {{S::QuickRemovalQuestion, IDYES}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
                     true);
-    PlayMaintenance({"No", {{S::QuickRemovalQuestion, IDNO}, {S::Error, 1001}}}, true);
+    PlayMaintenance({"No", {{S::QuickRemovalQuestion, IDNO}, {S::Error, kResultNext}}}, true);
 
     State().InstallMode = Repair;
-    ScriptedRunner runner({{S::QuickRemovalQuestion, IDNO}, {S::Error, 1001}});
+    ScriptedRunner runner({{S::QuickRemovalQuestion, IDNO}, {S::Error, kResultNext}});
     RunMaintenanceFlowWith([&](WizardStep step) { return runner(step); }, true);
     EXPECT_EQ(State().InstallMode, Remove);
 }

@@ -43,7 +43,7 @@ struct Observed : Page {
             HWND finish = this->GetDlgItem(IDC_NEXT);
             ::GetWindowRect(finish, &Finish);
             ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&Finish), 2);
-            LabelFontIsThePages = reinterpret_cast<HFONT>(::SendMessageW(this->GetDlgItem(IDC_LABEL_1032),
+            LabelFontIsThePages = reinterpret_cast<HFONT>(::SendMessageW(this->GetDlgItem(IDC_HEADING),
                                                                          WM_GETFONT, 0, 0)) == font;
             ::PostMessageW(this->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
