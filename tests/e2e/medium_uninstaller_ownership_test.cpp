@@ -229,7 +229,7 @@ TEST(MediumUninstallerOwnership, TheTargetMustBeTheRegisteredInstallation) {
         const char* What;
         std::function<std::wstring(InstalledProduct&)> Arrange;  // gives the command line's switches
         DWORD ExitCode;
-        std::wstring Message;  // what the final box says, the target's place as "<target>", the copy's as "<copy>"
+        std::wstring Message;  // the final box ("<target>", "<copy>" for those folders); empty: no box
     };
     auto copyOf = [](InstalledProduct& product) {
         // A backup of the installed folder, install.log and manifest included.
@@ -244,6 +244,9 @@ TEST(MediumUninstallerOwnership, TheTargetMustBeTheRegisteredInstallation) {
         {"a copy of the registered folder",
          [&](InstalledProduct& product) { return L"/norestart TARGETDIR=\"" + copyOf(product) + L"\""; },
          kNotRegistered, L"<copy> is not the folder in which Pelmora2016 is installed (<target>).\r\nNothing was removed."},
+        {"a copy of the registered folder, unattended",
+         [&](InstalledProduct& product) { return L"/quiet /norestart TARGETDIR=\"" + copyOf(product) + L"\""; },
+         kNotRegistered, L""},
         {"nothing registered",
          [](InstalledProduct& product) {
              standin::DeleteMachineTree(standin::kSetupRecordKey);
@@ -282,8 +285,12 @@ TEST(MediumUninstallerOwnership, TheTargetMustBeTheRegisteredInstallation) {
         for (auto [mark, path] : {std::pair{std::wstring(L"<target>"), product.Target()},
                                   std::pair{std::wstring(L"<copy>"), product.Root() + L"\\Backup"}})
             for (size_t at; (at = expected.find(mark)) != std::wstring::npos;) expected.replace(at, mark.size(), path);
-        ASSERT_EQ(run.Boxes.size(), 1u);
-        EXPECT_EQ(run.Boxes[0].Text, expected);
+        if (expected.empty()) {
+            EXPECT_TRUE(run.Boxes.empty());
+        } else {
+            ASSERT_EQ(run.Boxes.size(), 1u);
+            EXPECT_EQ(run.Boxes[0].Text, expected);
+        }
         if (test.ExitCode == kRemoved) {
             product.ExpectRemoved();
             continue;

@@ -22,6 +22,9 @@ bool FolderExists(const std::wstring& path) { return standin::FolderExists(path)
 TEST(MediumUninstaller, QuietRemovalFromATemporaryCopyUndoesEveryRecordAndShowsNothing) {
     InstalledProduct product;
     const std::wstring copy = product.PrepareRemovalFolder();
+    // Another deletion waiting for the restart, which the uninstaller must keep.
+    const std::wstring other = NewRemovalFolder();
+    ASSERT_TRUE(MoveFileExW(other.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
     driver::Process uninstaller = driver::Process::Start(product.RemovalCommand(copy, L"/quiet /norestart"));
     ASSERT_TRUE(uninstaller.Started());
     std::vector<std::wstring> windows;
@@ -39,6 +42,9 @@ TEST(MediumUninstaller, QuietRemovalFromATemporaryCopyUndoesEveryRecordAndShowsN
     const std::vector<std::wstring> pending = PendingDeletions();
     EXPECT_FALSE(NamesPath(pending, copy));
     EXPECT_FALSE(NamesPath(pending, copy + L"\\PUninstall.exe"));
+    EXPECT_TRUE(NamesPath(pending, other));
+    WithdrawDeletionAtRestart(other);
+    RemoveDirectoryW(other.c_str());
 }
 
 TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
@@ -96,6 +102,9 @@ TEST(MediumUninstaller, RollbackOfASilentInstallationFindsTheTargetThroughTheSet
     ScratchFolder root(L"rollback");
     const std::wstring target = root / L"Pelmora2016";
     SetupRecordScope record(target);
+    // The entry of an earlier installation into the same folder (a failed
+    // repair), which this log does not name: it goes with the installation.
+    standin::WriteMachineString(kEntryKey.c_str(), L"InstallLocation", target);
     ASSERT_EQ(RunCommand(L"\"" + MediumFile(L"files\\pelm_global.exe") + L"\" -passive -norestart").ExitCode, 0u);
     CopyInto(MediumFile(L"Setup.exe"), target + L"\\Setup.exe");
     CopyInto(MediumFile(L"PUninstall.exe"), target + L"\\PUninstall");
@@ -113,6 +122,7 @@ TEST(MediumUninstaller, RollbackOfASilentInstallationFindsTheTargetThroughTheSet
     const std::wstring medium = root / L"medium";
     CreateDirectoryW(medium.c_str(), nullptr);
     CopyInto(MediumFile(L"PUninstall.exe"), medium + L"\\PUninstall.exe");
+    CopyInto(MediumFile(L"IntallerRes.dll"), medium + L"\\IntallerRes.dll");
     CopyInto(target + L"\\install.log", medium + L"\\install.log");
     ProgramRun run = RunCommand(L"\"" + medium + L"\\PUninstall.exe\" /quiet /norestart");
     ASSERT_TRUE(run.Ended);
@@ -122,6 +132,7 @@ TEST(MediumUninstaller, RollbackOfASilentInstallationFindsTheTargetThroughTheSet
         EXPECT_FALSE(FolderExists(common));
     }
     EXPECT_FALSE(standin::MachineKeyExists(standin::kSetupRecordKey));
+    EXPECT_FALSE(standin::MachineKeyExists(kEntryKey.c_str()));
     // The medium keeps its uninstaller.
     EXPECT_TRUE(FileExists(medium + L"\\PUninstall.exe"));
 }
