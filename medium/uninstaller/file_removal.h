@@ -4,13 +4,14 @@
 // Windows removes a symbolic link or junction itself with DeleteFileW (a file
 // link) or RemoveDirectoryW (a folder link). Wine 8 shows a Unix symbolic link
 // as a reparse point only when it leads to a folder (attributes 0x410); a link
-// to a file looks like a plain file. Every delete, rename or attribute change
-// that Wine makes through a handle or a path acts on what the link leads to:
-// DeleteFileW on a file link deletes the file it points to and leaves the link,
+// to a file looks like a plain file. And Wine acts on what a link leads to:
+// DeleteFileW on a file link deletes the file it points to and leaves the link
+// (so does a delete-on-close handle opened with FILE_FLAG_OPEN_REPARSE_POINT),
 // RemoveDirectoryW on a folder link removes the folder it points to when that
-// is empty (else it fails with 145), MoveFileExW moves the linked file, and
-// SetFileAttributesW changes it. So under Wine a link is recognised by its final
-// path, and it is removed with the host's unlink(2), which never follows it.
+// is empty (else it fails with 145), MoveFileExW of a file link moves the file
+// it points to, SetFileAttributesW changes that file, and there is no reparse
+// point control. So a link is recognised by its final path as well, and under
+// Wine it is removed with the host's unlink(2), which never follows it.
 #pragma once
 #include <string>
 
