@@ -46,8 +46,11 @@ void ParseRecord(std::wstring_view text, InstallLogRecords& records) {
             return;  // the "(0)" record only announces the "created" one
         }
     } else if (Consume(rest, L"CreateShortCut: out: \"")) {
-        if (TakeUntil(rest, L"\", in: \"", taken)) {
-            records.Shortcuts.push_back(taken);
+        LoggedShortcut shortcut;
+        if (TakeUntil(rest, L"\", in: \"", shortcut.Link) && TakeUntil(rest, L"\", icon:", shortcut.Target)) {
+            // The record holds a blank after the target, inside the quotes.
+            if (!shortcut.Target.empty() && shortcut.Target.back() == L' ') shortcut.Target.pop_back();
+            records.Shortcuts.push_back(shortcut);
             return;
         }
     } else if (Consume(rest, L"WriteRegStr: ") || Consume(rest, L"WriteRegDWORD: ")) {

@@ -13,9 +13,14 @@ struct LoggedRegistryValue {
     std::wstring Data;  // as written; a DWORD record holds its number as text
 };
 
+struct LoggedShortcut {
+    std::wstring Link;    // the link file ("out")
+    std::wstring Target;  // what the link was made to point to ("in"), without the record's trailing blank
+};
+
 struct InstallLogRecords {
     std::vector<std::wstring> CreatedFolders;       // "CreateDirectory: ... created", in log order
-    std::vector<std::wstring> Shortcuts;            // link files of "CreateShortCut: out: ..."
+    std::vector<LoggedShortcut> Shortcuts;          // "CreateShortCut: out: ..., in: ..."
     std::vector<LoggedRegistryValue> RegistryValues;  // "WriteRegStr" and "WriteRegDWORD", HKLM only
     std::vector<std::wstring> WrittenFiles;         // "File: wrote <n> to ..."
     int UnknownRecords = 0;

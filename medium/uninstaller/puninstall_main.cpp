@@ -1,8 +1,11 @@
 // PUninstall.exe, the uninstaller of the sample medium. The setup starts it
-// from a copy in a folder of its own under the temporary folder, with
-// install.log and IntallerRes.dll beside it, as `PUninstall.exe /norestart`
-// (removal), or from the medium with a copy of install.log beside it as
-// `PUninstall.exe /quiet /norestart` (rollback of a failed installation).
+// from a folder of its own under the temporary folder ("PUninstall.<16 hex
+// digits>") with install.log and IntallerRes.dll beside it, as
+// `PUninstall.exe /norestart TARGETDIR="<folder>"` (removal; "/quiet" added
+// when unattended) or `PUninstall.exe /quiet /norestart TARGETDIR="<folder>"`
+// (rollback of a failed installation). It removes only the installation that
+// HKEY_LOCAL_MACHINE registers (registered_installation.h): TARGETDIR must name
+// that folder, and without TARGETDIR (an older setup) it takes that folder.
 // With "/quiet" it shows nothing; without it, a small window while it works
 // and a final message. It never restarts the machine ("/norestart" is the
 // only way it works) and never waits on another program without a limit.
@@ -10,22 +13,30 @@
 // While it runs it holds the setup's single-instance mutex (text 2022 of the
 // library beside it), so no setup can start beside it.
 //
-// Exit codes: 0 everything removed; 1 something could not be removed (named
-// in the final message); 2 no install.log beside the uninstaller, nothing done.
+// Exit codes: 0 everything removed; 1 something could not be removed or a
+// record was skipped (each named in the final message); 2 no install.log
+// beside the uninstaller, nothing done; 3 TARGETDIR is not the registered
+// installation, or none is registered, nothing done.
+#include "framework/folder_identity.h"
 #include "framework/handles.h"
 #include "medium/common/standin.h"
 #include "medium/uninstaller/install_log_records.h"
+#include "medium/uninstaller/product_ownership.h"
+#include "medium/uninstaller/registered_installation.h"
 #include "medium/uninstaller/removal.h"
+#include "medium/uninstaller/temporary_copy.h"
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRemoved = 0;
 constexpr int kLeftovers = 1;
 constexpr int kNoLog = 2;
+constexpr int kNotRegistered = 3;
 constexpr UINT kProductNameText = 2015;
 constexpr UINT kSetupMutexText = 2022;
 constexpr DWORD kMutexWaitMs = 30000;
@@ -104,54 +115,64 @@ private:
     HWND m_status = nullptr;
 };
 
-bool IsTemporarySubfolder(const std::wstring& folder) {
-    wchar_t temp[MAX_PATH + 1];
-    DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH) return false;
-    std::wstring tempFolder(temp, length);
-    while (!tempFolder.empty() && tempFolder.back() == L'\\') tempFolder.pop_back();
-    return standin::IsInside(folder, tempFolder) && folder.find(L'\\', tempFolder.size() + 1) == std::wstring::npos;
+// What the final message lists: at most this many of each kind, then how
+// many more there are (a log can hold any number of records).
+constexpr size_t kListedItems = 20;
+
+std::wstring ItemList(const std::vector<std::wstring>& items) {
+    std::wstring list;
+    for (size_t i = 0; i < items.size() && i < kListedItems; ++i) list += L"\r\n" + items[i];
+    if (items.size() > kListedItems)
+        list += L"\r\n... and " + std::to_wstring(items.size() - kListedItems) + L" more";
+    return list;
 }
 
-// A running program cannot delete its own file. When the uninstaller runs
-// from the folder that removal made for it in the temporary folder, a hidden
-// command interpreter deletes the program and that folder once it has ended
-// (it retries for up to half a minute, about once a second). The blank before
-// the closing parenthesis keeps the command interpreter from reading ")" as
-// part of the redirection's file name.
-void RemoveOwnTemporaryCopy(const std::wstring& folder) {
-    wchar_t system[MAX_PATH];
-    UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    const std::wstring self = standin::OwnPath();
-    std::wstring commandLine = L"\"" + std::wstring(system) + L"\\cmd.exe\" /d /q /c for /l %i in (1,1,30) do @if exist \"" +
-                               self + L"\" (ping -n 2 127.0.0.1 >nul & del /f /q \"" + self + L"\" 2>nul & rd \"" +
-                               folder + L"\" 2>nul )";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                       system, &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+std::wstring FinalMessage(const std::wstring& product, const RemovalReport& report) {
+    if (report.Leftovers.empty() && report.Skipped.empty()) return product + L" has been removed from this computer.";
+    std::wstring message;
+    if (!report.Leftovers.empty()) {
+        message = product + L" has been removed, but these items could not be removed:\r\n" + ItemList(report.Leftovers);
+    } else {
+        message = product + L" has been removed.";
     }
+    if (!report.Skipped.empty())
+        message += L"\r\n\r\nThese records of install.log or packages.manifest were skipped: they name what is not " +
+                   product + L"'s, and nothing was changed there:\r\n" + ItemList(report.Skipped);
+    return message;
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    bool quiet = false;
-    for (const std::wstring& argument : standin::Arguments()) {
-        std::wstring lower = standin::Lower(argument);
-        if (lower == L"/quiet" || lower == L"-quiet" || lower == L"/q") quiet = true;
+std::wstring RefusalMessage(const std::wstring& product, const TargetChoice& choice,
+                            const std::vector<std::wstring>& targetDirs, const Registration& registration) {
+    const std::wstring nothing = L"\r\nNothing was removed.";
+    switch (choice.Outcome) {
+    case TargetOutcome::NothingRegistered:
+        return L"No installation of " + product + L" is registered on this computer." + nothing;
+    case TargetOutcome::Ambiguous:
+        return product + L" is registered in more than one folder, and the command line names none of them." +
+               nothing;
+    default:
+        break;
     }
+    std::vector<std::wstring> folders;
+    if (!registration.SetupRecordPath.empty()) folders.push_back(registration.SetupRecordPath);
+    for (const std::wstring& location : registration.EntryLocations) {
+        bool known = false;
+        for (const std::wstring& folder : folders) known = known || SameFolder(folder, location);
+        if (!known) folders.push_back(location);
+    }
+    std::wstring registered;
+    for (const std::wstring& folder : folders) registered += (registered.empty() ? L"" : L", ") + folder;
+    if (targetDirs.size() > 1) {
+        std::wstring named;
+        for (const std::wstring& folder : targetDirs) named += (named.empty() ? L"" : L", ") + folder;
+        return L"The command line names more than one folder (" + named + L")." + nothing;
+    }
+    return targetDirs.front() + L" is not the folder in which " + product + L" is installed (" + registered + L")." +
+           nothing;
+}
 
-    const std::wstring folder = standin::OwnFolder();
-    unique_hmodule resources(LoadLibraryExW((folder + L"\\IntallerRes.dll").c_str(), nullptr,
-                                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    const std::wstring product = ProductName(resources.get());
-    const unique_handle setupMutex = TakeSetupMutex(resources.get());
-
+int Uninstall(HINSTANCE instance, const std::wstring& product, const std::wstring& folder,
+              const std::vector<std::wstring>& targetDirs, bool quiet) {
     std::string log;
     if (!standin::ReadWholeFile(folder + L"\\" + standin::kInstallLogName, log)) {
         if (!quiet)
@@ -161,31 +182,56 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                         product.c_str(), MB_OK | MB_ICONERROR);
         return kNoLog;
     }
-
-    RemovalReport report;
-    {
-        const InstallLogRecords records = ParseInstallLog(log);
-        if (quiet) {
-            report = RemoveInstallation(records, {});
-        } else {
-            ProgressWindow window(instance, product);
-            report = RemoveInstallation(records, [&window](const std::wstring& what) { window.Show(what); });
-            std::wstring message = product + L" has been removed from this computer.";
-            if (!report.Leftovers.empty()) {
-                message = product + L" has been removed, but these items could not be removed:\r\n";
-                for (const std::wstring& item : report.Leftovers) message += L"\r\n" + item;
-            }
-            MessageBoxW(window.Handle(), message.c_str(), product.c_str(),
-                        MB_OK | (report.Leftovers.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
-        }
+    const Registration registration = ReadRegistration(product);
+    const TargetChoice choice = ChooseTarget(registration, targetDirs);
+    if (choice.Outcome != TargetOutcome::Taken) {
+        if (!quiet)
+            MessageBoxW(nullptr, RefusalMessage(product, choice, targetDirs, registration).c_str(), product.c_str(),
+                        MB_OK | MB_ICONERROR);
+        return kNotRegistered;
     }
+
+    const InstallLogRecords records = ParseInstallLog(log);
+    const ProductAreas areas = FindProductAreas(product, choice.Folder);
+    if (quiet) {
+        const RemovalReport report = RemoveInstallation(records, areas, {});
+        return report.Leftovers.empty() && report.Skipped.empty() ? kRemoved : kLeftovers;
+    }
+    ProgressWindow window(instance, product);
+    const RemovalReport report =
+        RemoveInstallation(records, areas, [&window](const std::wstring& what) { window.Show(what); });
+    const bool complete = report.Leftovers.empty() && report.Skipped.empty();
+    MessageBoxW(window.Handle(), FinalMessage(product, report).c_str(), product.c_str(),
+                MB_OK | (complete ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return complete ? kRemoved : kLeftovers;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    bool quiet = false;
+    std::vector<std::wstring> targetDirs;
+    for (const std::wstring& argument : standin::Arguments()) {
+        std::wstring lower = standin::Lower(argument);
+        if (lower == L"/quiet" || lower == L"-quiet" || lower == L"/q") quiet = true;
+        if (lower.rfind(L"targetdir=", 0) == 0) targetDirs.push_back(argument.substr(10));
+    }
+
+    const std::wstring folder = standin::OwnFolder();
+    // A run that is killed must not leave the folder that removal made for it.
+    const bool ownCopy = IsRemovalCopyFolder(folder);
+    if (ownCopy) ScheduleDeletionAtRestart(folder);
+    unique_hmodule resources(LoadLibraryExW((folder + L"\\IntallerRes.dll").c_str(), nullptr,
+                                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    const std::wstring product = ProductName(resources.get());
+    const unique_handle setupMutex = TakeSetupMutex(resources.get());
+    const int exitCode = Uninstall(instance, product, folder, targetDirs, quiet);
 
     // The copies that removal made for this run are not needed any more.
-    if (standin::Lower(folder) != standin::Lower(report.TargetFolder) && IsTemporarySubfolder(folder)) {
+    if (ownCopy) {
         resources.reset();
-        DeleteFileW((folder + L"\\" + standin::kInstallLogName).c_str());
-        DeleteFileW((folder + L"\\IntallerRes.dll").c_str());
-        RemoveOwnTemporaryCopy(folder);
+        WithdrawDeletionAtRestart(folder);
+        DeleteRemovalCopy(folder);
     }
-    return report.Leftovers.empty() ? kRemoved : kLeftovers;
+    return exitCode;
 }

@@ -1,10 +1,12 @@
 #include "medium/uninstaller/removal.h"
 
+#include "framework/folder_identity.h"
 #include "framework/handles.h"
 #include "medium/common/standin.h"
+#include "medium/uninstaller/file_removal.h"
+#include "medium/uninstaller/registered_installation.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 
@@ -21,7 +23,6 @@ const wchar_t* const kSetupFiles[] = {L"Setup.exe", L"IntallerRes.dll", L"Setup.
 // Folders below the target that the Windows Installer feature packages create
 // and Windows Installer may leave behind empty.
 const wchar_t* const kFeaturePackageFolders[] = {L"Samples", L"MigrationData"};
-const wchar_t kUninstallKeyPrefix[] = L"software\\microsoft\\windows\\currentversion\\uninstall\\";
 
 std::wstring SystemFolder() {
     wchar_t folder[MAX_PATH];
@@ -41,6 +42,10 @@ bool RunAndWait(std::wstring commandLine) {
     return WaitForSingleObject(processHandle.get(), kProgramTimeoutMs) == WAIT_OBJECT_0;
 }
 
+void AddOnce(std::vector<std::wstring>& list, const std::wstring& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
 class Remover {
 public:
     Remover(const std::function<void(const std::wstring&)>& progress, RemovalReport& report)
@@ -50,8 +55,23 @@ public:
         if (m_progress) m_progress(what);
     }
 
+    void Skip(const std::wstring& what) { AddOnce(m_report.Skipped, what); }
+    void Left(const std::wstring& what) { AddOnce(m_report.Leftovers, what); }
+
+    // A file of the product's; a link goes as a link.
     void DeleteFileNamed(const std::wstring& path) {
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        switch (InspectEntry(path)) {
+        case EntryKind::Missing:
+            return;
+        case EntryKind::Link:
+            if (!RemoveLink(path)) Left(path);
+            return;
+        case EntryKind::Folder:
+            Left(path);
+            return;
+        case EntryKind::File:
+            break;
+        }
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         for (;;) {
             if (DeleteFileW(path.c_str())) return;
@@ -61,14 +81,23 @@ public:
             if (!inUse || static_cast<LONG>(GetTickCount() - m_retryUntil) >= 0) break;
             Sleep(250);
         }
-        m_report.Leftovers.push_back(path);
+        Left(path);
     }
 
-    // Removes the folder only when it is empty; a missing folder is fine.
-    void RemoveEmptyFolder(const std::wstring& path) { RemoveDirectoryW(path.c_str()); }
+    // Removes the folder only when it is empty; a missing folder is fine. A
+    // link inside the product's folders goes as a link; one of the product's
+    // own folders, or one above them, that has become a link is left alone.
+    void RemoveEmptyFolder(const std::wstring& path, FolderClaim claim) {
+        EntryKind kind = InspectEntry(path);
+        if (kind == EntryKind::Folder) {
+            RemoveDirectoryW(path.c_str());
+        } else if (kind == EntryKind::Link && claim == FolderClaim::Inside) {
+            if (!RemoveLink(path)) Left(path);
+        }
+    }
 
     void DeleteKeyTree(const std::wstring& key) {
-        if (!standin::DeleteMachineTree(key.c_str())) m_report.Leftovers.push_back(L"HKEY_LOCAL_MACHINE\\" + key);
+        if (!standin::DeleteMachineTree(key.c_str())) Left(L"HKEY_LOCAL_MACHINE\\" + key);
     }
 
 private:
@@ -91,109 +120,143 @@ void RemoveFeaturePackages(Remover& remover) {
     }
 }
 
-void RemoveSharedThumbnail(Remover& remover) {
-    wchar_t common[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMONX86, nullptr, SHGFP_TYPE_CURRENT, common))) return;
-    const std::wstring dll = std::wstring(common) + L"\\Orvanti\\dwgthumb.dll";
-    if (!standin::FileExists(dll)) return;
+void UnregisterProductProgram(const ProductAreas& areas, Remover& remover) {
+    // Only the program itself: a link in its place leads to somebody else's.
+    const std::wstring program = areas.Target + L"\\pelm.exe";
+    if (InspectEntry(program) != EntryKind::File) return;
+    remover.Tell(program + L" -UnRegserver");
+    RunAndWait(L"\"" + program + L"\" -UnRegserver -nologo");
+}
+
+void RemoveSharedThumbnail(const ProductAreas& areas, Remover& remover) {
+    if (areas.CommonOrvanti.empty()) return;
+    const std::wstring dll = areas.CommonOrvanti + L"\\dwgthumb.dll";
+    const EntryKind kind = InspectEntry(dll);
+    if (kind == EntryKind::Missing) return;
     remover.Tell(dll);
-    RunAndWait(L"\"" + SystemFolder() + L"\\regsvr32.exe\" /u /s \"" + dll + L"\"");
+    if (kind == EntryKind::File) RunAndWait(L"\"" + SystemFolder() + L"\\regsvr32.exe\" /u /s \"" + dll + L"\"");
     remover.DeleteFileNamed(dll);
 }
 
-void RemoveRegistryValues(const InstallLogRecords& records, Remover& remover) {
-    std::vector<std::wstring> keys;
+void RemoveShortcuts(const InstallLogRecords& records, const ProductAreas& areas, Remover& remover) {
+    for (const LoggedShortcut& shortcut : records.Shortcuts) {
+        if (!IsProductShortcut(areas, shortcut)) {
+            remover.Skip(shortcut.Link);
+            continue;
+        }
+        const EntryKind kind = InspectEntry(shortcut.Link);
+        if (kind == EntryKind::File && !LinkPointsIntoTarget(areas, shortcut.Link)) {
+            remover.Skip(shortcut.Link);  // somebody else's link by now
+            continue;
+        }
+        remover.Tell(shortcut.Link);
+        remover.DeleteFileNamed(shortcut.Link);
+    }
+}
+
+void RemoveRegistryValues(const InstallLogRecords& records, const ProductAreas& areas, Remover& remover) {
+    std::vector<std::wstring> entries, keys;
     for (const LoggedRegistryValue& value : records.RegistryValues) {
-        unique_hkey key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, value.Key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_32KEY, key.put()) ==
-            ERROR_SUCCESS)
-            RegDeleteValueW(key.get(), value.Name.c_str());
-        if (std::find(keys.begin(), keys.end(), value.Key) == keys.end()) keys.push_back(value.Key);
+        std::wstring entry;
+        switch (ClaimKey(areas, value.Key, entry)) {
+        case KeyClaim::UninstallEntry:
+            AddOnce(entries, entry);
+            break;
+        case KeyClaim::ProductKey: {
+            unique_hkey key;
+            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, value.Key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_32KEY, key.put()) ==
+                ERROR_SUCCESS)
+                RegDeleteValueW(key.get(), value.Name.c_str());
+            AddOnce(keys, value.Key);
+            break;
+        }
+        case KeyClaim::NotOurs:
+            remover.Skip(L"HKEY_LOCAL_MACHINE\\" + value.Key + L" \"" + value.Name + L"\"");
+            break;
+        }
     }
-    for (const std::wstring& key : keys) {
-        remover.Tell(L"HKEY_LOCAL_MACHINE\\" + key);
-        std::wstring lower = standin::Lower(key);
-        // The product's own "Uninstall" entry goes entirely; any other logged
-        // key only when nothing but the logged values was in it.
-        if (lower.rfind(kUninstallKeyPrefix, 0) == 0 && lower.size() > std::size(kUninstallKeyPrefix) - 1)
-            remover.DeleteKeyTree(key);
-        else
-            standin::DeleteMachineKeyIfEmpty(key.c_str());
+    // The product's entry goes whether or not the log names it.
+    for (const std::wstring& name : ProductUninstallEntries(areas.ProductName))
+        if (IsProductUninstallEntry(areas, name)) AddOnce(entries, std::wstring(kUninstallKeyRoot) + L"\\" + name);
+    for (const std::wstring& entry : entries) {
+        remover.Tell(L"HKEY_LOCAL_MACHINE\\" + entry);
+        remover.DeleteKeyTree(entry);
     }
+    // Any other logged key only when nothing but the logged values was in it.
+    for (const std::wstring& key : keys) standin::DeleteMachineKeyIfEmpty(key.c_str());
+}
+
+void RemoveSetupRecordAndProductKey(const ProductAreas& areas, Remover& remover) {
+    remover.Tell(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanti");
+    // The record goes with the installation it names; one that names another
+    // folder belongs to another installation.
+    std::wstring path;
+    if (!standin::ReadMachineString(standin::kSetupRecordKey, standin::kSetupRecordPath, path) ||
+        SameFolder(path, areas.Target))
+        remover.DeleteKeyTree(standin::kSetupRecordKey);
+    remover.DeleteKeyTree(standin::kProductKey);
+    standin::DeleteMachineKeyIfEmpty(L"SOFTWARE\\Orvanti\\Pelmora");
+    standin::DeleteMachineKeyIfEmpty(L"SOFTWARE\\Orvanti");
 }
 
 }  // namespace
 
-std::wstring FindTargetFolder(const InstallLogRecords& records) {
-    for (const std::wstring& file : records.WrittenFiles) {
-        std::wstring folder = standin::ParentFolder(file);
-        if (standin::IsAbsoluteFolder(folder)) return folder;
-    }
-    for (const LoggedRegistryValue& value : records.RegistryValues) {
-        std::wstring folder = value.Data;
-        while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-        if (value.Name == L"InstallLocation" && standin::IsAbsoluteFolder(folder)) return folder;
-    }
-    return standin::TargetFolderFromSetupRecord();
-}
-
-RemovalReport RemoveInstallation(const InstallLogRecords& records,
+RemovalReport RemoveInstallation(const InstallLogRecords& records, const ProductAreas& areas,
                                  const std::function<void(const std::wstring&)>& progress) {
     RemovalReport report;
     Remover remover(progress, report);
-    const std::wstring target = FindTargetFolder(records);
-    report.TargetFolder = target;
+    const std::wstring& target = areas.Target;
 
     RemoveFeaturePackages(remover);
-    if (!target.empty() && standin::FileExists(target + L"\\pelm.exe")) {
-        remover.Tell(target + L"\\pelm.exe -UnRegserver");
-        RunAndWait(L"\"" + target + L"\\pelm.exe\" -UnRegserver -nologo");
-    }
-    RemoveSharedThumbnail(remover);
-
-    for (const std::wstring& link : records.Shortcuts) {
-        remover.Tell(link);
-        remover.DeleteFileNamed(link);
-    }
-    RemoveRegistryValues(records, remover);
+    UnregisterProductProgram(areas, remover);
+    RemoveSharedThumbnail(areas, remover);
+    RemoveShortcuts(records, areas, remover);
+    RemoveRegistryValues(records, areas, remover);
 
     std::vector<std::wstring> packageFolders;
-    if (!target.empty()) {
-        for (const standin::ManifestEntry& entry : standin::ReadManifest(target + L"\\" + standin::kManifestName)) {
-            // A manifest names only what a package put into the target folder;
-            // anything else in it is not ours to delete.
-            if (!standin::IsInside(entry.Path, target)) continue;
-            if (entry.IsFolder) {
-                packageFolders.push_back(entry.Path);
-            } else {
-                remover.Tell(entry.Path);
-                remover.DeleteFileNamed(entry.Path);
-            }
-        }
-        for (const wchar_t* name : kSetupFiles) {
-            remover.Tell(target + L"\\" + name);
-            remover.DeleteFileNamed(target + L"\\" + name);
+    for (const standin::ManifestEntry& entry : standin::ReadManifest(target + L"\\" + standin::kManifestName)) {
+        // A manifest names what a package put into the target folder; an
+        // entry elsewhere, or below a link that leads out, is not ours.
+        if (!IsProductFile(areas, entry.Path)) {
+            remover.Skip(entry.Path);
+        } else if (entry.IsFolder) {
+            packageFolders.push_back(entry.Path);
+        } else {
+            remover.Tell(entry.Path);
+            remover.DeleteFileNamed(entry.Path);
         }
     }
-    for (const std::wstring& file : records.WrittenFiles)
-        if (!target.empty() && standin::IsInside(file, target)) remover.DeleteFileNamed(file);
-
-    remover.Tell(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanti");
-    remover.DeleteKeyTree(standin::kSetupRecordKey);
-    remover.DeleteKeyTree(standin::kProductKey);
-    standin::DeleteMachineKeyIfEmpty(L"SOFTWARE\\Orvanti\\Pelmora");
-    standin::DeleteMachineKeyIfEmpty(L"SOFTWARE\\Orvanti");
+    for (const wchar_t* name : kSetupFiles) {
+        remover.Tell(target + L"\\" + name);
+        remover.DeleteFileNamed(target + L"\\" + name);
+    }
+    for (const std::wstring& file : records.WrittenFiles) {
+        if (IsProductFile(areas, file)) {
+            remover.DeleteFileNamed(file);
+        } else {
+            remover.Skip(file);
+        }
+    }
+    RemoveSetupRecordAndProductKey(areas, remover);
 
     for (auto folder = packageFolders.rbegin(); folder != packageFolders.rend(); ++folder)
-        remover.RemoveEmptyFolder(*folder);
+        remover.RemoveEmptyFolder(*folder, FolderClaim::Inside);
     // Only folders known to be the product's: the target may be a folder
     // that also held empty folders of someone else's.
-    if (!target.empty()) {
-        for (const wchar_t* name : kFeaturePackageFolders) remover.RemoveEmptyFolder(target + L"\\" + name);
-        remover.RemoveEmptyFolder(target);
+    for (const wchar_t* name : kFeaturePackageFolders)
+        remover.RemoveEmptyFolder(target + L"\\" + name, FolderClaim::Inside);
+    remover.RemoveEmptyFolder(target, FolderClaim::OwnFolder);
+    std::vector<LoggedShortcut> productShortcuts;
+    for (const LoggedShortcut& shortcut : records.Shortcuts)
+        if (IsProductShortcut(areas, shortcut)) productShortcuts.push_back(shortcut);
+    for (auto folder = records.CreatedFolders.rbegin(); folder != records.CreatedFolders.rend(); ++folder) {
+        const FolderClaim claim = ClaimFolder(areas, *folder, productShortcuts);
+        if (claim == FolderClaim::NotOurs) {
+            remover.Skip(*folder);
+        } else {
+            remover.RemoveEmptyFolder(*folder, claim);
+        }
     }
-    for (auto folder = records.CreatedFolders.rbegin(); folder != records.CreatedFolders.rend(); ++folder)
-        remover.RemoveEmptyFolder(*folder);
-    if (!target.empty() && standin::FolderExists(target)) report.Leftovers.push_back(target);
+    if (standin::FolderExists(target)) remover.Left(target);
     return report;
 }

@@ -2,140 +2,30 @@
 // the setup writes), the packages' manifest and the fixed files and keys of
 // the setup, from a copy in a folder of its own under the temporary folder
 // (removal) or from the medium (rollback), quietly or with its window.
+#include "framework/handles.h"
+#include "medium/uninstaller/temporary_copy.h"
 #include "tests/common/wait_until.h"
-#include "tests/e2e/medium_fixture.h"
+#include "tests/e2e/uninstaller_fixture.h"
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::wstring kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PelmoraMediumTest_en_us";
-
-std::string Record(const std::wstring& text) { return "\r\r\n" + standin::Narrow(text, CP_ACP); }
+using namespace uninstaller_fixture;
 
 bool FolderExists(const std::wstring& path) { return standin::FolderExists(path); }
 
-bool CopyInto(const std::wstring& source, const std::wstring& destination) {
-    return CopyFileW(source.c_str(), destination.c_str(), FALSE) != 0;
-}
-
-std::wstring CommonOrvantiFolder() {
-    wchar_t common[MAX_PATH];
-    SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMONX86, nullptr, SHGFP_TYPE_CURRENT, common);
-    return std::wstring(common) + L"\\Orvanti";
-}
-
-// An installed product as an interactive installation leaves it, built by
-// hand in scratch folders: target folder with the setup's files and two
-// packages' payload, desktop and Start-menu shortcuts, the Uninstall entry,
-// the setup record, the configuration key, the shared thumbnail server, and
-// an install.log holding every record form.
-class InstalledProduct {
-public:
-    InstalledProduct()
-        : m_root(L"uninst"), m_target(m_root / L"Orvanti\\Pelmora 2016"), m_record(m_target) {
-        m_programs = m_root / L"Programs\\Orvanti\\Pelmora2016";
-        m_desktop = m_root / L"Desktop";
-        CreateDirectoryW(m_desktop.c_str(), nullptr);
-
-        std::string log;
-        auto createFolder = [&](const std::wstring& folder) {
-            CreateDirectoryW(folder.c_str(), nullptr);
-            log += Record(L"CreateDirectory: \"" + folder + L"\" (0)");
-            log += Record(L"CreateDirectory: \"" + folder + L"\" created");
-        };
-        createFolder(m_root / L"Orvanti");
-        createFolder(m_target);
-        for (const wchar_t* package : {L"pelm_global.exe", L"pelm_help.exe"})
-            RunCommand(L"\"" + MediumFile(std::wstring(L"files\\") + package) + L"\" -passive -norestart");
-        // The packages found the folder there and logged nothing.
-        log = ReadFileBytes(m_target + L"\\install.log") + log;
-        for (const wchar_t* name : {L"Setup.exe", L"IntallerRes.dll", L"Setup.ini"})
-            CopyInto(MediumFile(name), m_target + L"\\" + name);
-        CopyInto(MediumFile(L"PUninstall.exe"), m_target + L"\\PUninstall");
-
-        const std::wstring common = CommonOrvantiFolder();
-        if (!FolderExists(common)) createFolder(common);
-        CopyInto(m_target + L"\\dwgthumb.dll", common + L"\\dwgthumb.dll");
-        RunCommand(L"regsvr32 /s \"" + common + L"\\dwgthumb.dll\"");
-        RunCommand(L"\"" + m_target + L"\\pelm.exe\" -Regserver -nologo");
-
-        const std::vector<std::pair<std::wstring, std::wstring>> values = {
-            {L"InstallLocation", m_target},         {L"DisplayName", L"Pelmora2016"},
-            {L"DisplayIcon", m_target + L"\\pelm.exe"}, {L"UninstallString", L"\"" + m_target + L"\\setup.exe\""},
-            {L"Platfrom", L"x86"},                  {L"Publisher", L"Orvanti Company"},
-            {L"HelpLink", L"http://www.orvanti.example/"},
-        };
-        for (const auto& [name, data] : values) {
-            standin::WriteMachineString(kUninstallKey.c_str(), name.c_str(), data);
-            log += Record(L"WriteRegStr: \"HKEY_LOCAL_MACHINE\\" + kUninstallKey + L"\" \"" + name + L"\"=\"" +
-                          (name == L"UninstallString" ? m_target + L"\\setup.exe" : data) + L"\"");
-        }
-        log += Record(L"WriteRegDWORD: \"HKEY_LOCAL_MACHINE\\" + kUninstallKey + L"\" \"Version\"=\"56\"");
-
-        auto shortcut = [&](const std::wstring& link, const std::wstring& target) {
-            WriteFileBytes(link, "link");
-            log += Record(L"CreateShortCut: out: \"" + link + L"\", in: \"" + target +
-                          L" \", icon: ,0, sw=0, hk=0");
-        };
-        shortcut(m_desktop + L"\\Pelmora2016.lnk", m_target + L"\\pelm.exe");
-        createFolder(m_root / L"Programs");
-        createFolder(m_root / L"Programs\\Orvanti");
-        createFolder(m_programs);
-        shortcut(m_programs + L"\\Pelmora2016.lnk", m_target + L"\\pelm.exe");
-        shortcut(m_programs + L"\\Uninstall Pelmora 2016.lnk", m_target + L"\\setup.exe");
-        log += Record(L"File: overwriteflag=4, allowskipfilesflag=0, name=\"PUninstall\"");
-        log += Record(L"File: wrote 341000 to \"" + m_target + L"\\PUninstall\"");
-        WriteFileBytes(m_target + L"\\install.log", log);
-
-        standin::WriteMachineString(standin::kConfigKey, L"lang", L"en-us");
-    }
-
-    // A folder of its own under the temporary folder with the uninstaller
-    // and its two files, as removal makes it.
-    std::wstring PrepareTemporaryCopy() {
-        CreateDirectoryW(m_copy.c_str(), nullptr);
-        CopyInto(m_target + L"\\PUninstall", m_copy + L"\\PUninstall.exe");
-        CopyInto(m_target + L"\\install.log", m_copy + L"\\install.log");
-        CopyInto(m_target + L"\\IntallerRes.dll", m_copy + L"\\IntallerRes.dll");
-        return m_copy;
-    }
-
-    void ExpectRemoved() const {
-        EXPECT_FALSE(FolderExists(m_target));
-        EXPECT_FALSE(FolderExists(m_root / L"Orvanti"));
-        EXPECT_FALSE(FolderExists(m_root / L"Programs"));
-        EXPECT_FALSE(FileExists(m_desktop + L"\\Pelmora2016.lnk"));
-        EXPECT_TRUE(FolderExists(m_desktop));  // not logged as created: not ours
-        EXPECT_FALSE(standin::MachineKeyExists(kUninstallKey.c_str()));
-        EXPECT_FALSE(standin::MachineKeyExists(standin::kSetupRecordKey));
-        EXPECT_FALSE(standin::MachineKeyExists(standin::kProductKey));
-        EXPECT_FALSE(FileExists(CommonOrvantiFolder() + L"\\dwgthumb.dll"));
-        EXPECT_FALSE(standin::MachineKeyExists(
-            (std::wstring(L"Software\\Classes\\CLSID\\") + standin::kThumbnailClsid).c_str()));
-        EXPECT_FALSE(standin::MachineKeyExists(
-            (std::wstring(L"Software\\Classes\\CLSID\\") + standin::kProductClsid).c_str()));
-    }
-
-    const std::wstring& Target() const { return m_target; }
-    const std::wstring& Root() const { return m_root.Path(); }
-
-private:
-    ScratchFolder m_root;
-    std::wstring m_target;
-    SetupRecordScope m_record;
-    std::wstring m_programs, m_desktop;
-    std::wstring m_copy = m_root.Path() + L"_copy";  // directly below the temporary folder
-};
-
 TEST(MediumUninstaller, QuietRemovalFromATemporaryCopyUndoesEveryRecordAndShowsNothing) {
     InstalledProduct product;
-    const std::wstring copy = product.PrepareTemporaryCopy();
-    driver::Process uninstaller = driver::Process::Start(L"\"" + copy + L"\\PUninstall.exe\" /quiet /norestart");
+    const std::wstring copy = product.PrepareRemovalFolder();
+    // Another deletion waiting for the restart, which the uninstaller must keep.
+    const std::wstring other = NewRemovalFolder();
+    ASSERT_TRUE(MoveFileExW(other.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    driver::Process uninstaller = driver::Process::Start(product.RemovalCommand(copy, L"/quiet /norestart"));
     ASSERT_TRUE(uninstaller.Started());
     std::vector<std::wstring> windows;
     DWORD code = 99;
@@ -146,16 +36,23 @@ TEST(MediumUninstaller, QuietRemovalFromATemporaryCopyUndoesEveryRecordAndShowsN
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(windows.empty()) << windows.front();
     product.ExpectRemoved();
-    // Its own copy goes too, once it has ended.
+    // Its own copy goes too, once it has ended, and nothing of it waits for
+    // the next restart any more.
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(copy); }, 15000));
+    const std::vector<std::wstring> pending = PendingDeletions();
+    EXPECT_FALSE(NamesPath(pending, copy));
+    EXPECT_FALSE(NamesPath(pending, copy + L"\\PUninstall.exe"));
+    EXPECT_TRUE(NamesPath(pending, other));
+    WithdrawDeletionAtRestart(other);
+    RemoveDirectoryW(other.c_str());
 }
 
 TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
     InstalledProduct product;
-    const std::wstring copy = product.PrepareTemporaryCopy();
+    const std::wstring copy = product.PrepareRemovalFolder();
     driver::RunOptions options;
     options.Answers = {IDOK};
-    driver::RunResult run = driver::RunAnswering(L"\"" + copy + L"\\PUninstall.exe\" /norestart", options);
+    driver::RunResult run = driver::RunAnswering(product.RemovalCommand(copy), options);
     ASSERT_TRUE(run.Exited);
     EXPECT_EQ(run.ExitCode, 0u);
     ASSERT_EQ(run.Boxes.size(), 1u);
@@ -167,34 +64,75 @@ TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(copy); }, 15000));
 }
 
+TEST(MediumUninstaller, AKilledUninstallerLeavesItsFolderForDeletionAtTheNextRestart) {
+    InstalledProduct product;
+    const std::wstring copy = product.PrepareRemovalFolder();
+    // The setup's mutex, not handed over: the uninstaller waits for it before
+    // it changes anything, and is killed meanwhile.
+    unique_handle mutex(CreateMutexW(nullptr, TRUE, L"Pelmora2016"));
+    ASSERT_TRUE(mutex);
+    driver::Process uninstaller = driver::Process::Start(product.RemovalCommand(copy, L"/quiet /norestart"));
+    ASSERT_TRUE(uninstaller.Started());
+    EXPECT_TRUE(WaitUntil([&] { return NamesPath(PendingDeletions(), copy); }, 15000));
+    uninstaller.Kill();
+
+    // Its three files, then the folder (which a restart removes only once empty).
+    const std::vector<std::wstring> pending = PendingDeletions();
+    std::vector<size_t> order;
+    for (const std::wstring& path : {copy + L"\\PUninstall.exe", copy + L"\\install.log",
+                                     copy + L"\\IntallerRes.dll", copy}) {
+        size_t at = 0;
+        while (at < pending.size() && standin::Lower(pending[at]) != standin::Lower(path)) ++at;
+        EXPECT_LT(at, pending.size()) << standin::Narrow(path, CP_UTF8);
+        order.push_back(at);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    product.ExpectUntouched();
+
+    // What a restart would do, taken back: the scratch folder goes with the test.
+    WithdrawDeletionAtRestart(copy);
+    EXPECT_FALSE(NamesPath(PendingDeletions(), copy));
+}
+
 TEST(MediumUninstaller, RollbackOfASilentInstallationFindsTheTargetThroughTheSetupRecord) {
-    // A silent installation logs only the folders it creates for the shared
-    // thumbnail server; the packages log the target folder they created.
+    // A silent installation that failed early: the setup record is all that
+    // is registered, and an older setup names no TARGETDIR. The installation
+    // logs only the folder it creates for the shared thumbnail server; the
+    // packages log the target folder they created.
     ScratchFolder root(L"rollback");
     const std::wstring target = root / L"Pelmora2016";
     SetupRecordScope record(target);
+    // The entry of an earlier installation into the same folder (a failed
+    // repair), which this log does not name: it goes with the installation.
+    standin::WriteMachineString(kEntryKey.c_str(), L"InstallLocation", target);
     ASSERT_EQ(RunCommand(L"\"" + MediumFile(L"files\\pelm_global.exe") + L"\" -passive -norestart").ExitCode, 0u);
     CopyInto(MediumFile(L"Setup.exe"), target + L"\\Setup.exe");
     CopyInto(MediumFile(L"PUninstall.exe"), target + L"\\PUninstall");
-    const std::wstring common = root / L"Common\\Orvanti";
-    CreateDirectoryW((root / L"Common").c_str(), nullptr);
-    CreateDirectoryW(common.c_str(), nullptr);
+    const std::wstring common = CommonOrvantiFolder();
+    const bool createsCommon = !FolderExists(common);
     std::string log = ReadFileBytes(target + L"\\install.log");
     ASSERT_NE(log.find("created"), std::string::npos);
-    log += Record(L"CreateDirectory: \"" + common + L"\" (0)") + Record(L"CreateDirectory: \"" + common + L"\" created");
+    if (createsCommon) {
+        ASSERT_TRUE(CreateDirectoryW(common.c_str(), nullptr));
+        log += Record(L"CreateDirectory: \"" + common + L"\" (0)") + Record(L"CreateDirectory: \"" + common + L"\" created");
+    }
     WriteFileBytes(target + L"\\install.log", log);
 
     // Rollback: the medium's uninstaller with a copy of the log beside it.
     const std::wstring medium = root / L"medium";
     CreateDirectoryW(medium.c_str(), nullptr);
     CopyInto(MediumFile(L"PUninstall.exe"), medium + L"\\PUninstall.exe");
+    CopyInto(MediumFile(L"IntallerRes.dll"), medium + L"\\IntallerRes.dll");
     CopyInto(target + L"\\install.log", medium + L"\\install.log");
     ProgramRun run = RunCommand(L"\"" + medium + L"\\PUninstall.exe\" /quiet /norestart");
     ASSERT_TRUE(run.Ended);
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_FALSE(FolderExists(target));
-    EXPECT_FALSE(FolderExists(common));
+    if (createsCommon) {
+        EXPECT_FALSE(FolderExists(common));
+    }
     EXPECT_FALSE(standin::MachineKeyExists(standin::kSetupRecordKey));
+    EXPECT_FALSE(standin::MachineKeyExists(kEntryKey.c_str()));
     // The medium keeps its uninstaller.
     EXPECT_TRUE(FileExists(medium + L"\\PUninstall.exe"));
 }
@@ -207,24 +145,26 @@ TEST(MediumUninstaller, ReadsTheLogInTheAnsiCodePage) {
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lossy);
     if (lossy) GTEST_SKIP() << "the ANSI code page has no \u00C9";
     ScratchFolder root(L"ansi");
-    const std::wstring folder = root / name;
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    const std::wstring link = folder + L"\\" + name + L".lnk";
-    ASSERT_TRUE(WriteFileBytes(link, "link"));
-    const std::string log = Record(L"CreateDirectory: \"" + folder + L"\" (0)") +
-                            Record(L"CreateDirectory: \"" + folder + L"\" created") +
-                            Record(L"CreateShortCut: out: \"" + link + L"\", in: \"" + folder +
+    const std::wstring target = root / name;
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    SetupRecordScope record(target);
+    const std::wstring link = SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + name + L".lnk";
+    ASSERT_TRUE(MakeShellLink(link, target + L"\\pelm.exe"));
+    const std::string log = Record(L"CreateDirectory: \"" + target + L"\" (0)") +
+                            Record(L"CreateDirectory: \"" + target + L"\" created") +
+                            Record(L"CreateShortCut: out: \"" + link + L"\", in: \"" + target +
                                    L"\\pelm.exe \", icon: ,0, sw=0, hk=0");
     ASSERT_EQ(log.find('\xC3'), std::string::npos);  // not UTF-8
-    SetupRecordScope record(root / L"no such folder");
     const std::wstring copy = root / L"copy";
     CreateDirectoryW(copy.c_str(), nullptr);
     CopyInto(MediumFile(L"PUninstall.exe"), copy + L"\\PUninstall.exe");
     WriteFileBytes(copy + L"\\install.log", log);
-    ProgramRun run = RunCommand(L"\"" + copy + L"\\PUninstall.exe\" /quiet /norestart");
+    ProgramRun run = RunCommand(L"\"" + copy + L"\\PUninstall.exe\" /quiet /norestart TARGETDIR=\"" + target + L"\"");
     ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_FALSE(FileExists(link));
-    EXPECT_FALSE(FolderExists(folder));
+    EXPECT_FALSE(FolderExists(target));
+    DeleteFileW(link.c_str());
 }
 
 TEST(MediumUninstaller, WithoutInstallLogBesideItNothingIsRemoved) {
