@@ -281,7 +281,7 @@ FolderRefusal CheckFolderForInstallation(const std::wstring& folder, const Regis
                                          std::wstring& offending) {
     offending.clear();
     FolderFacts facts;
-    AddOwnership(facts, TrimRight(folder, L'\\'), registered, offending);
+    AddOwnership(facts, folder, registered, offending);
     return FolderFactsVerdict(facts);
 }
 

@@ -54,7 +54,8 @@ FolderContent ContentOf(const std::wstring& folder) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderContent::New;
     const bool logHere = DiagnosticLogLiesIn(folder);
     WIN32_FIND_DATAW data;
-    unique_hfind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    const bool separator = !folder.empty() && (folder.back() == L'\\' || folder.back() == L'/');
+    unique_hfind find(FindFirstFileW((folder + (separator ? L"*" : L"\\*")).c_str(), &data));
     // A folder that cannot be listed may hold anything.
     if (!find) return FolderContent::NotEmpty;
     do {

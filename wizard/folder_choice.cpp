@@ -5,13 +5,12 @@
 #include "app/folder_rules.h"
 #include "app/registered_installation.h"
 #include "app/setup_state.h"
-#include "framework/strings.h"
 #include "framework/win_app.h"
 
 bool AcceptFolderForInstallation(const std::wstring& folder) {
     std::wstring offending;
     const FolderRefusal refusal = CheckFolderForInstallation(folder, ReadRegisteredInstallation(State()), offending);
     if (refusal == FolderRefusal::None) return true;
-    FrameworkMessageBox(InstallFolderRefusalMessage(refusal, TrimRight(folder, L'\\'), offending), MB_OK);
+    FrameworkMessageBox(InstallFolderRefusalMessage(refusal, folder, offending), MB_OK);
     return false;
 }
