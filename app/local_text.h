@@ -38,6 +38,8 @@ inline constexpr TextDef MutexName{2022, L"Pelmora2016"};
 inline constexpr TextDef Installed32On64Medium{2023,
     L"A 32-bit version of Pelmora 2016 has been installed , Please uninstall it before installing the 64-bit version."};
 inline constexpr TextDef Medium64OnSystem32{2024, Installed64On32Medium.DefaultText};
+// The library keeps it; the Welcome page no longer asks: a used folder that is
+// not the registered installation's is refused (FolderOfAnotherProgram).
 inline constexpr TextDef FolderNotEmpty{2026, L"%s is not empty. Are you sure you want to install to this position?"};
 inline constexpr TextDef PathInputError{2027, L"Path input error, please input again."};
 // Text 2028 has two English defaults: the welcome page's has no blank after "names:".

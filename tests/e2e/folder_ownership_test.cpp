@@ -177,4 +177,49 @@ TEST_F(FolderOwnership, WhileInstalledOnlyTheRegisteredFolderIsInstalledIntoOrRe
     EXPECT_TRUE(m_victims.Gone().empty()) << Joined(m_victims.Gone());
 }
 
+// The folder pages decide by the same identity. The wizard installs when the
+// entry has no "Platfrom" (start-up finds nothing installed), yet its
+// InstallLocation registers the folder: only that one is accepted, and any
+// other is refused naming it.
+TEST_F(FolderOwnership, TheFolderPagesAcceptOnlyTheRegisteredFolderAndNameIt) {
+    const std::wstring registered = m_medium.Target();
+    std::vector<std::wstring> created;
+    ASSERT_TRUE(standin::CreateFolderChain(registered, created));
+    WriteFileBytes(registered + L"\\pelm.exe", "installed");
+    standin::WriteMachineString(kUninstallKey, L"InstallLocation", registered);
+    const std::wstring other = m_place / L"Other";
+
+    WizardRun run(m_medium.SetupCommand(), m_medium.Folder());
+    HWND welcome = run.WaitPage(kWelcome, 60000);
+    ASSERT_TRUE(welcome);
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, other);
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
+    EXPECT_EQ(run.AnswerBox(IDOK).Text, InstalledElsewhere(registered, other));
+    EXPECT_FALSE(run.WaitGone(welcome, 500)) << "the refusal left the Welcome page";
+
+    driver::ClickButton(welcome, IDC_WELCOME_FEATURES);
+    HWND features = run.WaitPage(kFeatures);
+    ASSERT_TRUE(features);
+    driver::SetControlText(features, IDC_FEATURE_FOLDER, other);
+    driver::ClickButton(features, IDC_NEXT);
+    EXPECT_EQ(run.AnswerBox(IDOK).Text, InstalledElsewhere(registered, other));
+    EXPECT_FALSE(run.WaitGone(features, 500)) << "the refusal left the feature page";
+    driver::SetControlText(features, IDC_FEATURE_FOLDER, registered);
+    driver::ClickButton(features, IDC_NEXT);
+    HWND welcome2 = run.WaitPage(kWelcome, 20000, welcome);
+    ASSERT_TRUE(welcome2);
+
+    // The registered folder, used as it is, goes on.
+    driver::ClickButton(welcome2, IDC_WELCOME_NEXT);
+    HWND license = run.WaitPage(kLicense);
+    ASSERT_TRUE(license) << "the registered folder was refused";
+    driver::ClickButton(license, 2);
+    HWND error = run.WaitPage(kError);
+    ASSERT_TRUE(error);
+    driver::ClickButton(error, IDC_NEXT);
+    EXPECT_TRUE(run.WaitExit(20000));
+    EXPECT_FALSE(FileExists(other));
+    EXPECT_TRUE(m_victims.Gone().empty()) << Joined(m_victims.Gone());
+}
+
 }  // namespace

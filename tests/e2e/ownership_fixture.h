@@ -9,12 +9,14 @@
 #include <shlobj.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/strings.h"
 #include "medium/common/standin.h"
 #include "tests/common/test_paths.h"
+#include "tests/common/wait_until.h"
 #include "tests/driver/driver.h"
 #include "tests/e2e/wizard_e2e.h"
 
@@ -69,6 +71,9 @@ inline std::string Describe(const Traces& traces) {
            " class=" + std::to_string(traces.ComClass) + " companion=" + std::to_string(traces.Companion) +
            " migration=" + std::to_string(traces.Migration) + " shortcut=" + std::to_string(traces.Shortcut);
 }
+
+// For GoogleTest's messages.
+inline void PrintTo(const Traces& traces, std::ostream* out) { *out << Describe(traces); }
 
 // A folder's content: relative path -> bytes ("<folder>" for a folder).
 using Snapshot = std::map<std::wstring, std::string>;
@@ -169,15 +174,16 @@ inline std::string Joined(const std::vector<std::string>& parts) {
 
 // A folder made immutable (chattr +i: no entry can be made, renamed or
 // removed in it), as a read-only medium is, until the object ends, also when
-// the test fails. Wine starts Unix programs named by their path.
+// the test fails. Wine's start.exe runs a Unix program (/unix); its exit code
+// does not come back, so a probe file tells whether the folder is immutable.
 class ImmutableFolder {
 public:
-    explicit ImmutableFolder(const std::wstring& folder) : m_unixPath(UnixPath(folder)) {
-        if (m_unixPath.empty() || !RunChattr(L"+i")) return;
-        const std::wstring probe = folder + L"\\probe.tmp";
-        m_made = !WriteFileBytes(probe, "x");
-        DeleteFileW(probe.c_str());
+    explicit ImmutableFolder(const std::wstring& folder) : m_folder(folder), m_unixPath(UnixPath(folder)) {
+        if (m_unixPath.empty()) return;
+        RunChattr(L"+i");
+        m_made = WaitUntil([this] { return !Writable(); }, 5000);
     }
+    // Undone whatever the probe said: a late chattr must not leave the folder immutable.
     ~ImmutableFolder() {
         if (!m_unixPath.empty()) RunChattr(L"-i");
     }
@@ -196,15 +202,25 @@ private:
         if (!name) return L"";
         std::wstring path = WidenUtf8(name);
         HeapFree(GetProcessHeap(), 0, name);
-        return path;
+        return path.find(L' ') == std::wstring::npos ? path : L"";
     }
-    bool RunChattr(const wchar_t* flag) const {
-        driver::Process chattr =
-            driver::Process::Start(L"\"Z:\\usr\\bin\\chattr\" " + std::wstring(flag) + L" \"" + m_unixPath + L"\"");
-        DWORD code = 1;
-        return chattr.Started() && chattr.WaitForExit(30000, &code) && code == 0;
+    bool Writable() const {
+        const std::wstring probe = m_folder + L"\\probe.tmp";
+        const bool written = WriteFileBytes(probe, "x");
+        DeleteFileW(probe.c_str());
+        return written;
+    }
+    void RunChattr(const wchar_t* flag) const {
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        // The Unix program gets its arguments as written, quotes included:
+        // only a path without blanks can be passed (UnixPath ensures it).
+        driver::Process start = driver::Process::Start(L"\"" + std::wstring(system) + L"\\start.exe\" /wait /unix "
+                                                       L"/usr/bin/chattr " + flag + L" " + m_unixPath);
+        if (start.Started()) start.WaitForExit(30000);
     }
 
+    std::wstring m_folder;
     std::wstring m_unixPath;
     bool m_made = false;
 };
