@@ -83,27 +83,38 @@ void LogEvent(const std::wstring& text) {
 
 namespace {
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b) { return ToLower(a) == ToLower(b); }
+// File names compare as the file system compares them: without regard to case.
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// The open log's folder and file name; false when no log is open.
+bool SplitLogPath(std::wstring& folder, std::wstring& name) {
+    const std::wstring log = DiagnosticLogPath();
+    const size_t slash = log.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return false;
+    folder = log.substr(0, slash);
+    name = log.substr(slash + 1);
+    return true;
+}
 
 }  // namespace
 
 bool DiagnosticLogLiesIn(const std::wstring& folder) {
-    const std::wstring log = DiagnosticLogPath();
-    const size_t slash = log.find_last_of(L"\\/");
-    return slash != std::wstring::npos && SameFolder(log.substr(0, slash), folder);
+    std::wstring logFolder, name;
+    return SplitLogPath(logFolder, name) && SameFolder(logFolder, folder);
 }
 
 bool IsDiagnosticLogName(const std::wstring& name) {
-    const std::wstring log = DiagnosticLogPath();
-    const size_t slash = log.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return false;
-    const std::wstring own = log.substr(slash + 1);
+    std::wstring folder, own;
     // A log named like the installation's record would have the administrator's
     // lines read as changes to undo; it is never taken for the administrator's.
-    if (own.empty() || EqualNoCase(own, L"install.log")) return false;
-    if (EqualNoCase(name, own)) return true;
-    return name.size() > own.size() + 5 && EqualNoCase(name.substr(0, own.size() + 1), own + L".") &&
-           EqualNoCase(name.substr(name.size() - 4), L".log");
+    if (!SplitLogPath(folder, own) || own.empty() || EqualNoCase(own, L"install.log")) return false;
+    const std::wstring_view view = name;
+    if (EqualNoCase(view, own)) return true;
+    return view.size() > own.size() + 5 && view[own.size()] == L'.' && EqualNoCase(view.substr(0, own.size()), own) &&
+           EqualNoCase(view.substr(view.size() - 4), L".log");
 }
 
 std::wstring MsiLogPathFor(const std::wstring& package) {

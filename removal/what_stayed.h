@@ -5,9 +5,8 @@
 #include <vector>
 
 // The setup record, the product's "Uninstall" entry (for State()'s product
-// and language), and `folder` with up to `kNamedEntries` of what it still
-// holds (the administrator's LOG files aside), as log texts.
-inline constexpr size_t kNamedEntries = 10;
+// and language), and `folder` when it still holds anything (the
+// administrator's LOG files aside), as log texts.
 std::vector<std::wstring> WhatStayed(const std::wstring& folder);
 
 // One log line: "<what> left nothing of the installation" or "<what> left: ...".

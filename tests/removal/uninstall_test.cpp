@@ -304,31 +304,25 @@ TEST_F(RollBackTest, TheLogNamesWhatStayed) {
     const std::string log = ReadFileBytes(logFolder / L"setup.log");
     const std::string expected = NarrowUtf8(
         L"the rollback left: the setup record HKLM\\SOFTWARE\\Orvanti\\Pelmora\\Pelmora_Setup; the Uninstall entry "
-        L"HKLM\\" + UninstallKeyPath() + L"; the folder " + m_target.Path() +
-        L" with ");
+        L"HKLM\\" + UninstallKeyPath() + L"; the folder " + m_target.Path() + L"\r\n");
     EXPECT_NE(log.find(expected), std::string::npos) << log;
-    for (const char* name : {"install.log", "IntallerRes.dll", "PUninstall", "pelm.exe"})
-        EXPECT_NE(log.find(name, log.find(expected)), std::string::npos) << name;
 }
 
-TEST(WhatStayedTest, NothingOfAnInstallationThatIsGone) {
+TEST(WhatStayedTest, NothingOfAnInstallationThatIsGoneOrEmpty) {
     StateRestorer restore;
     State().ProductName = L"WhatStayedTest";
     State().LanguageLower = L"en_us";
     ScratchFolder folder{L"stayed"};
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
     EXPECT_TRUE(WhatStayed(folder / L"gone").empty());
-    EXPECT_EQ(WhatStayed(folder.Path()), std::vector<std::wstring>{L"the empty folder " + folder.Path()});
+    EXPECT_TRUE(WhatStayed(folder.Path()).empty()) << "an empty folder";
     // Only the administrator's log keeps the folder: nothing of the installation.
     OpenDiagnosticLog(folder / L"setup.log");
     LogEvent(L"a line");
     EXPECT_TRUE(WhatStayed(folder.Path()).empty());
-    for (int i = 0; i < 12; ++i) WriteFileBytes(folder / (L"f" + std::to_wstring(i + 10)), "x");
-    std::vector<std::wstring> stayed = WhatStayed(folder.Path());
+    WriteFileBytes(folder / L"pelm.exe", "x");
+    EXPECT_EQ(WhatStayed(folder.Path()), std::vector<std::wstring>{L"the folder " + folder.Path()});
     CloseDiagnosticLog();
-    ASSERT_EQ(stayed.size(), 1u);
-    EXPECT_NE(stayed[0].find(L" and 2 more"), std::wstring::npos) << NarrowUtf8(stayed[0]);
-    EXPECT_EQ(stayed[0].find(L"setup.log"), std::wstring::npos) << NarrowUtf8(stayed[0]);
 }
 
 TEST(UniqueFolderTest, CreatesAFreshFolderEachTime) {
