@@ -33,42 +33,60 @@ std::vector<std::wstring> NamesIn(const std::wstring& folder) {
     return names;
 }
 
-TEST_F(DeploymentLog, ALogInsideTheTargetIsTheAdministratorsFileAndKeepsEveryLine) {
-    for (bool exists : {true, false}) {
-        SCOPED_TRACE(exists ? "an existing empty target" : "a new target");
-        const std::wstring target = m_medium.Target();
-        const std::wstring log = target + L"\\deploy.log";
-        if (exists) {
+// LOG= inside the target folder, for an existing empty target and a new one.
+class LogInsideTheTarget : public DeploymentLog, public testing::WithParamInterface<bool> {
+protected:
+    const std::wstring m_target = m_medium.Target();
+    const std::wstring m_logFile = m_target + L"\\deploy.log";
+
+    void SetUp() override {
+        if (GetParam()) {
             std::vector<std::wstring> created;
-            ASSERT_TRUE(standin::CreateFolderChain(target, created));
+            ASSERT_TRUE(standin::CreateFolderChain(m_target, created));
         }
-        const std::wstring common = L" TARGETDIR=\"" + target + L"\" LOG=\"" + log + L"\" SUPPRESSMSGBOXES=1";
-
-        driver::RunResult install = Run(L"quiet=1" + common);
-        ASSERT_TRUE(install.Exited);
-        EXPECT_EQ(install.ExitCode, 0u) << ReadFileBytes(log);
-        EXPECT_EQ(ObserveTraces(), InstalledIn(target)) << Describe(ObserveTraces());
-        // The lines written before the folder existed are there, in order.
-        const std::string lines = ReadFileBytes(log);
-        const size_t started = lines.find(" started: ");
-        EXPECT_LT(started, lines.find(" road: silent installation")) << lines;
-        EXPECT_LT(lines.find(" road: silent installation"), lines.find("pelm_global.exe\" -passive")) << lines;
-        EXPECT_NE(lines.find("exit code 0\r\n"), std::string::npos) << lines;
-
-        driver::RunResult removal = Run(L"Uninstall=1" + common);
-        ASSERT_TRUE(removal.Exited);
-        EXPECT_EQ(removal.ExitCode, 0u) << ReadFileBytes(log);
-        EXPECT_EQ(ObserveTraces(), Traces{}) << Describe(ObserveTraces());
-        // Only the administrator's log and the Windows Installer logs beside it stay.
-        for (const std::wstring& name : NamesIn(target)) {
-            EXPECT_EQ(name.rfind(L"deploy.log", 0), 0u) << NarrowUtf8(name);
-        }
-        EXPECT_NE(ReadFileBytes(log).find("road: silent removal"), std::string::npos);
-        EXPECT_NE(ReadFileBytes(log).find("the removal left nothing of the installation"), std::string::npos)
-            << ReadFileBytes(log);
-        RemoveTree(target);
     }
+    void TearDown() override { RemoveTree(m_target); }
+    driver::RunResult RunWithLog(const std::wstring& road) {
+        return Run(road + L" TARGETDIR=\"" + m_target + L"\" LOG=\"" + m_logFile + L"\" SUPPRESSMSGBOXES=1");
+    }
+    void Install() {
+        driver::RunResult install = RunWithLog(L"quiet=1");
+        ASSERT_TRUE(install.Exited);
+        ASSERT_EQ(install.ExitCode, 0u) << ReadFileBytes(m_logFile);
+        ASSERT_EQ(ObserveTraces(), InstalledIn(m_target));
+    }
+};
+
+// The log does not make the folder "used", and the lines written before the
+// folder existed are there, in order.
+TEST_P(LogInsideTheTarget, NeitherMakesTheFolderUsedNorLosesALine) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::string lines = ReadFileBytes(m_logFile);
+    const size_t started = lines.find(" started: ");
+    const size_t road = lines.find(" road: silent installation");
+    EXPECT_LT(started, road) << lines;
+    EXPECT_LT(road, lines.find("pelm_global.exe\" -passive")) << lines;
+    EXPECT_NE(lines.find(" exit code 0\r\n"), std::string::npos) << lines;
 }
+
+// Removal takes everything of the product and leaves the administrator's log
+// and the Windows Installer logs beside it.
+TEST_P(LogInsideTheTarget, IsLeftByTheRemoval) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    driver::RunResult removal = RunWithLog(L"Uninstall=1");
+    ASSERT_TRUE(removal.Exited);
+    EXPECT_EQ(removal.ExitCode, 0u) << ReadFileBytes(m_logFile);
+    EXPECT_EQ(ObserveTraces(), Traces{});
+    std::vector<std::wstring> names = NamesIn(m_target);
+    EXPECT_FALSE(names.empty());
+    for (const std::wstring& name : names) EXPECT_EQ(name.rfind(L"deploy.log", 0), 0u) << NarrowUtf8(name);
+    const std::string lines = ReadFileBytes(m_logFile);
+    EXPECT_NE(lines.find("road: silent removal"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("the removal left nothing of the installation"), std::string::npos) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Deployment, LogInsideTheTarget, testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "ExistingEmptyTarget" : "NewTarget"); });
 
 TEST_F(DeploymentLog, ASecondLogIsNamedInTheOneThatIsWritten) {
     ScratchFolder logs{L"two logs"};
