@@ -45,18 +45,30 @@ std::vector<std::wstring> SplitTokens(const std::wstring& text) {
 
 }  // namespace
 
-void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map) {
-    std::wstring text = Trim(DropQuotedProgramPath(commandLine));
-    std::vector<std::wstring> tokens = SplitTokens(text);
-    map.clear();
-    for (const std::wstring& raw : tokens) {
+std::vector<std::pair<std::wstring, std::wstring>> CommandLinePairs(const std::wstring& commandLine) {
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    for (const std::wstring& raw : SplitTokens(Trim(DropQuotedProgramPath(commandLine)))) {
         std::wstring token = Trim(raw);
         size_t equals = token.rfind(L'=');
         if (equals == std::wstring::npos) continue;
         std::wstring key = Trim(std::wstring_view(token).substr(0, equals));
         std::wstring value = Trim(std::wstring_view(token).substr(equals + 1));
-        if (!key.empty() && !value.empty()) map[key] = value;
+        if (!key.empty() && !value.empty()) pairs.emplace_back(std::move(key), std::move(value));
     }
+    return pairs;
+}
+
+void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map) {
+    map.clear();
+    for (auto& [key, value] : CommandLinePairs(commandLine)) map[key] = std::move(value);
+}
+
+std::vector<std::wstring> ValuesOf(const std::wstring& commandLine, const std::wstring& key) {
+    std::vector<std::wstring> values;
+    for (auto& [name, value] : CommandLinePairs(commandLine)) {
+        if (name == key) values.push_back(std::move(value));
+    }
+    return values;
 }
 
 std::wstring TargetDirFromCommandLine(const std::wstring& value) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keys compare by plain character codes, so they are case-sensitive.
@@ -18,8 +19,16 @@ inline constexpr wchar_t kKeyLog[] = L"LOG";
 // form and upper case of TARGETDIR and NUM.
 inline constexpr wchar_t kKeyUnattended[] = L"SUPPRESSMSGBOXES";
 
-// Fills `map` from the whole process command line (program path included).
+// The key=value pairs of the whole process command line (program path
+// included), in the order they were written, repeated keys included.
+std::vector<std::pair<std::wstring, std::wstring>> CommandLinePairs(const std::wstring& commandLine);
+
+// Fills `map` from the whole process command line; a later pair with the
+// same key replaces the earlier value.
 void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map);
+
+// Every value given for `key`, in order (the map keeps only the last).
+std::vector<std::wstring> ValuesOf(const std::wstring& commandLine, const std::wstring& key);
 
 // The folder of a TARGETDIR value: the parser keeps quotes, so leading and
 // then trailing double quotes are removed, then trailing backslashes.

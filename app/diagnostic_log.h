@@ -15,8 +15,18 @@ std::wstring DiagnosticLogPath();
 
 // Appends one line: the time, then `text` with line breaks written as "\n"
 // so that every event stays on one line. Safe from any thread. Does nothing
-// when the log is closed; a failed write is dropped.
+// when the log is closed. A line that cannot be written yet (the log's folder
+// does not exist yet) is kept and written, in order, before the first line
+// that can be.
 void LogEvent(const std::wstring& text);
+
+// The log is the administrator's file: when it lies in a folder the setup
+// judges (an installation folder), it and the Windows Installer logs beside
+// it ("<log>.<package>.log") do not count as the folder's content.
+// DiagnosticLogLiesIn: the open log is a file of `folder` itself.
+// IsDiagnosticLogName: `name` (a file name in that folder) is one of them.
+bool DiagnosticLogLiesIn(const std::wstring& folder);
+bool IsDiagnosticLogName(const std::wstring& name);
 
 // "2026-12-12 14:05:09.042 " followed by the text with CR and LF escaped,
 // ended by CR LF.

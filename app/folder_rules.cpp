@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/folder_identity.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
 
@@ -221,7 +222,12 @@ FolderRefusal CheckComponentNames(const std::wstring& folder, std::wstring& offe
 FolderRefusal FolderFactsVerdict(const FolderFacts& facts) {
     if (!facts.RootReachable) return FolderRefusal::Unreachable;
     if (facts.FileInTheWay) return FolderRefusal::FileInTheWay;
-    if (facts.Exists && !facts.Empty && !facts.HoldsProductFile) return FolderRefusal::ForeignContent;
+    if (facts.FinalPathLength > kMaxInstallFolderLength) return FolderRefusal::TooLong;
+    switch (facts.Use) {
+    case Ownership::NotEmpty: return FolderRefusal::ForeignContent;
+    case Ownership::OtherFolderRegistered: return FolderRefusal::OtherFolderRegistered;
+    default: break;
+    }
     if (!facts.Writable) return FolderRefusal::NotWritable;
     return FolderRefusal::None;
 }
@@ -232,17 +238,6 @@ constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
 
 bool IsFolderAttributes(DWORD attributes) {
     return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FolderHasEntries(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    unique_hfind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
-    if (!find) return false;
-    do {
-        std::wstring_view name = data.cFileName;
-        if (name != L"." && name != L"..") return true;
-    } while (FindNextFileW(find.get(), &data));
-    return false;
 }
 
 // Creates the missing folders on the way to `folder` and a probe file in it,
@@ -271,9 +266,27 @@ bool ProbeWritable(const std::wstring& folder, const std::wstring& root) {
     return ok;
 }
 
+// Fills the ownership facts and the final path's length; `offending` gets the
+// registered folder when the verdict will name it.
+void AddOwnership(FolderFacts& facts, const std::wstring& folder, const RegisteredInstallation& registered,
+                  std::wstring& offending) {
+    facts.FinalPathLength = FinalFolderPath(folder).size();
+    facts.Use = DecideFolderUse(FolderUse::Install, GatherOwnershipFacts(folder, registered));
+    if (facts.Use == Ownership::OtherFolderRegistered) offending = registered.Folder;
+}
+
 }  // namespace
 
-FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, std::wstring& offending) {
+FolderRefusal CheckFolderForInstallation(const std::wstring& folder, const RegisteredInstallation& registered,
+                                         std::wstring& offending) {
+    offending.clear();
+    FolderFacts facts;
+    AddOwnership(facts, folder, registered, offending);
+    return FolderFactsVerdict(facts);
+}
+
+FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, const RegisteredInstallation& registered,
+                                       std::wstring& offending) {
     offending = folder;
     const std::wstring root = RootOf(folder);
     FolderFacts facts;
@@ -290,14 +303,9 @@ FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, std::wstring&
                 break;
             }
         }
-        facts.Exists = IsFolderAttributes(GetFileAttributesW(folder.c_str()));
     }
-    if (facts.Exists) {
-        facts.Empty = !FolderHasEntries(folder);
-        for (const wchar_t* name : kProductOwnFiles) {
-            facts.HoldsProductFile |= GetFileAttributesW((folder + L"\\" + name).c_str()) != kNoAttributes;
-        }
-    }
+    if (FolderFactsVerdict(facts) != FolderRefusal::None) return FolderFactsVerdict(facts);
+    AddOwnership(facts, folder, registered, offending);
     // Probe only a folder that would be accepted otherwise, so a refusal changes nothing.
     if (FolderFactsVerdict(facts) == FolderRefusal::None) facts.Writable = ProbeWritable(folder, root);
     return FolderFactsVerdict(facts);
@@ -320,6 +328,8 @@ std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstri
     case FolderRefusal::Unreachable: return FillPlaceholders(LoadText(Text::FolderUnreachable), {folder});
     case FolderRefusal::NotWritable: return FillPlaceholders(LoadText(Text::FolderNotWritable), {folder});
     case FolderRefusal::ForeignContent: return FillPlaceholders(LoadText(Text::FolderOfAnotherProgram), {folder});
+    case FolderRefusal::OtherFolderRegistered:
+        return FillPlaceholders(LoadText(Text::InstalledInAnotherFolder), {offending, folder});
     }
     return LoadText(Text::PathInputError);
 }

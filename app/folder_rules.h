@@ -1,12 +1,14 @@
 // The rules by which an installation folder is accepted: the Welcome and
 // feature pages' text checks, the folder a Browse choice turns into, and the
 // complete check that the silent installation makes of its folder (from the
-// command line or Setup.ini) before anything changes. The decisions are pure
-// functions, tested by tables; only CheckInstallFolderOnDisk asks Windows.
+// command line or Setup.ini) before anything changes. Whose folder it is
+// decides app/registered_installation. The decisions are pure functions,
+// tested by tables; only the *OnDisk and CheckFolderForInstallation ask Windows.
 #pragma once
 #include <string>
 
 #include "app/local_text.h"
+#include "app/registered_installation.h"
 
 enum class FolderRefusal {
     None,           // the text passed
@@ -16,11 +18,12 @@ enum class FolderRefusal {
     // The complete check of an installation folder adds:
     ReservedName,       // 2100: a component that Windows takes for a device (NUL, AUX, CON.txt, COM1...)
     TrailingDotOrBlank, // 2101: a component ending in "." or " " (Windows drops them silently)
-    TooLong,            // 2102: longer than kMaxInstallFolderLength
+    TooLong,            // 2102: longer than kMaxInstallFolderLength (also its long, final path)
     FileInTheWay,       // 2103: the folder, or a folder on the way to it, is a file
     Unreachable,        // 2104: the drive or \\server\share does not answer
     NotWritable,        // 2105: the folder cannot be created or written
-    ForeignContent,     // 2106: not empty, and holds nothing of this product
+    ForeignContent,     // 2106: not empty, and not the registered installation's folder
+    OtherFolderRegistered,  // 2110: the product is installed in another folder
 };
 
 // The longest installation folder accepted. A file path may have 259
@@ -32,10 +35,6 @@ enum class FolderRefusal {
 // that, which leaves room for a product package's deeper tree: 259 - 64 = 195.
 inline constexpr size_t kRoomBelowInstallFolder = 64;
 inline constexpr size_t kMaxInstallFolderLength = 259 - kRoomBelowInstallFolder;
-
-// The files only this product places in its folder: a non-empty folder that
-// holds one of them is this product's own and may be installed over.
-inline constexpr const wchar_t* kProductOwnFiles[] = {L"install.log", L"pelm.exe", L"PUninstall"};
 
 // The text checks of an installation folder, complete: an absolute folder
 // below a drive ("C:\...") or a share ("\\server\share\..."), no invalid or
@@ -60,9 +59,8 @@ bool IsReservedDeviceName(const std::wstring& component);
 struct FolderFacts {
     bool RootReachable = true;   // the drive root or \\server\share\ exists
     bool FileInTheWay = false;   // the folder or one on the way to it is a file
-    bool Exists = false;
-    bool Empty = true;
-    bool HoldsProductFile = false;  // one of kProductOwnFiles
+    size_t FinalPathLength = 0;  // of its long, final path (8.3 names expanded, links followed)
+    Ownership Use = Ownership::Accepted;  // DecideFolderUse(FolderUse::Install, ...)
     bool Writable = true;        // missing folders and a probe file could be created
 };
 FolderRefusal FolderFactsVerdict(const FolderFacts& facts);
@@ -71,11 +69,19 @@ FolderRefusal FolderFactsVerdict(const FolderFacts& facts);
 // gives it) and returns their verdict. To learn whether the folder can be
 // written it creates the missing folders and a probe file, then removes all
 // of them again, so nothing is left whatever the answer. `offending` receives
-// the path a message should name (the file in the way).
-FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, std::wstring& offending);
+// the path a message should name (the file in the way, the registered folder).
+FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, const RegisteredInstallation& registered,
+                                       std::wstring& offending);
+
+// What the folder pages check of a folder once its text passed: the long,
+// final path within the budget, and whose folder it is (DecideFolderUse).
+// `offending` receives the registered folder when another one is registered.
+FolderRefusal CheckFolderForInstallation(const std::wstring& folder, const RegisteredInstallation& registered,
+                                         std::wstring& offending);
 
 // The message of a refusal of the complete check, `offending` (or the folder)
-// put into the texts that name it.
+// put into the texts that name it; for OtherFolderRegistered `offending` is
+// the registered folder.
 std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstring& folder,
                                          const std::wstring& offending);
 

@@ -38,6 +38,8 @@ inline constexpr TextDef MutexName{2022, L"Pelmora2016"};
 inline constexpr TextDef Installed32On64Medium{2023,
     L"A 32-bit version of Pelmora 2016 has been installed , Please uninstall it before installing the 64-bit version."};
 inline constexpr TextDef Medium64OnSystem32{2024, Installed64On32Medium.DefaultText};
+// The library keeps it; the Welcome page no longer asks: a used folder that is
+// not the registered installation's is refused (FolderOfAnotherProgram).
 inline constexpr TextDef FolderNotEmpty{2026, L"%s is not empty. Are you sure you want to install to this position?"};
 inline constexpr TextDef PathInputError{2027, L"Path input error, please input again."};
 // Text 2028 has two English defaults: the welcome page's has no blank after "names:".
@@ -94,12 +96,32 @@ inline constexpr TextDef FolderNotWritable{2105,
     L"Setup cannot create or write files in %s. Check your rights to that folder and try again."};
 inline constexpr TextDef FolderOfAnotherProgram{2106,
     L"%s is not empty and holds no installation of this product. Setup installs only into an empty folder or into the product's own folder."};
-inline constexpr TextDef NoInstallationInFolder{2107,
-    L"%s holds no installation of this product (install.log or the uninstaller is missing). Nothing was changed."};
 inline constexpr TextDef SetupIniValueRefused{2108,
     L"Setup.ini: the value %s contains a double quote or a blank, which would change the command line it is passed on. Nothing was changed."};
 inline constexpr TextDef PackageEntryTooLong{2109,
     L"Setup.ini: the package entry %s is too long for its command line. Nothing was changed."};
+}  // namespace Text
+
+// Texts of the one identity of the installed product: which folder a road may
+// install into or remove, and what removal and the installed product need.
+namespace Text {
+// %s: the registered folder, then the folder asked for.
+inline constexpr TextDef InstalledInAnotherFolder{2110,
+    L"Pelmora 2016 is installed in %s. Setup installs it again only into that folder; to install it into %s, remove it first."};
+// %s: the folder asked for.
+inline constexpr TextDef NothingInstalled{2111,
+    L"Pelmora 2016 is not installed on this computer, so %s is not removed. Nothing was changed."};
+// %s: the folder asked for, then the registered folder.
+inline constexpr TextDef NotTheInstalledFolder{2112,
+    L"%s is not the folder in which Pelmora 2016 is installed (%s). Setup removes only the installed product. Nothing was changed."};
+// %s: the installation folder, then the missing file.
+inline constexpr TextDef RemovalFileMissing{2113,
+    L"The installation in %s is incomplete: %s is missing, and removal needs it. Install Pelmora 2016 into that folder again, then remove it. Nothing was changed."};
+// %s: the library's full path.
+inline constexpr TextDef MediumLibraryMissing{2114,
+    L"The resource library '%s' is missing. The installed product and its removal need it: copy the complete installation medium and start Setup.exe again. Nothing was changed."};
+inline constexpr TextDef MediumLibraryDamaged{2115,
+    L"The resource library '%s' is damaged or incomplete. The installed product and its removal need it: copy the complete installation medium and start Setup.exe again. Nothing was changed."};
 }  // namespace Text
 
 // Fixed English text that does not go through the loader.

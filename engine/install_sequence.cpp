@@ -7,6 +7,8 @@
 #include <exception>
 
 #include "app/folder_rules.h"
+#include "app/library_check.h"
+#include "app/registered_installation.h"
 #include "app/local_text.h"
 #include "app/setup_ini.h"
 #include "app/setup_record.h"
@@ -15,6 +17,8 @@
 #include "engine/install_messages.h"
 #include "engine/registration.h"
 #include "engine/runners.h"
+#include "framework/folder_identity.h"
+#include "framework/handles.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
 
@@ -107,8 +111,10 @@ bool RunSequence(JobReport& report, const std::wstring& setup) {
         for (const std::wstring& entry : SplitFeaturePackages(feature.Package)) {
             if (IsExecutableEntry(entry)) {
                 if (!RunPassivePackage(files + entry, page)) return report.Fail(entry);
-            } else {
-                RunMsiPackage(msi + entry, page);
+            } else if (!RunMsiPackage(msi + entry, page)) {
+                // A feature package that Windows Installer did not install
+                // fails its step like any other package (1627, 1619, 1603...).
+                return report.Fail(entry);
             }
         }
     }
@@ -184,13 +190,16 @@ void RunInstallJob(HWND page) {
 
 bool CheckSilentInstallFolder(std::wstring& folder) {
     std::wstring resolved, offending;
+    const RegisteredInstallation registered = ReadRegisteredInstallation(State());
     FolderRefusal refusal = CheckInstallFolderText(folder, resolved, offending);
-    if (refusal == FolderRefusal::None) refusal = CheckInstallFolderOnDisk(resolved, offending);
+    if (refusal == FolderRefusal::None) refusal = CheckInstallFolderOnDisk(resolved, registered, offending);
     if (refusal != FolderRefusal::None) {
         FrameworkMessageBox(InstallFolderRefusalMessage(refusal, resolved, offending), MB_OK);
         return false;
     }
-    folder = resolved;
+    // The registered folder keeps the spelling it was registered with, so the
+    // entry, the setup record and the uninstaller's target stay one text.
+    folder = registered.Registered() && SameFolder(resolved, registered.Folder) ? registered.Folder : resolved;
     return true;
 }
 
@@ -202,29 +211,63 @@ bool CheckMediumUninstaller(const std::wstring& setupFolder) {
     return false;
 }
 
+bool CheckMediumLibrary(const std::wstring& setupFolder) {
+    const std::wstring path = setupFolder + L"\\IntallerRes.dll";
+    // Loaded on its own as a data file: the copy start-up loaded may be
+    // another medium's (tests), and nothing of it runs.
+    unique_hmodule library(
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    switch (CheckResourceLibrary(path, library.get())) {
+    case LibraryState::Usable: return true;
+    case LibraryState::Missing:
+        FrameworkMessageBox(FillPlaceholders(LoadText(Text::MediumLibraryMissing), {path}), MB_OK);
+        return false;
+    case LibraryState::Damaged:
+        FrameworkMessageBox(FillPlaceholders(LoadText(Text::MediumLibraryDamaged), {path}), MB_OK);
+        return false;
+    }
+    return false;
+}
+
+namespace {
+
+// Everything that can be checked before the first change: the folder (from
+// the command line, else Setup.ini's default), then the medium.
+bool CheckBeforeChange(const CommandLineMap& commandLine, const std::wstring& setupFolder, std::wstring& folder) {
+    auto target = commandLine.find(L"TARGETDIR");
+    folder = target != commandLine.end() ? TargetDirFromCommandLine(target->second) : State().TargetDir;
+    return CheckSilentInstallFolder(folder) && CheckMediumUninstaller(setupFolder) && CheckMediumLibrary(setupFolder);
+}
+
+}  // namespace
+
 int RunSilentInstallFrom(const CommandLineMap& commandLine, const std::wstring& setupFolder,
                          const SilentRollBack& rollBack) {
+    // One transaction: from the setup record on, every way out but success
+    // (a failed step, an exception) is rolled back before the run ends.
+    bool changed = false;
     try {
         SetupState& state = State();
-        // Everything is checked before the first change: the folder (from the
-        // command line, else Setup.ini's default), then the medium.
-        auto target = commandLine.find(L"TARGETDIR");
-        std::wstring folder = target != commandLine.end() ? TargetDirFromCommandLine(target->second) : state.TargetDir;
-        if (!CheckSilentInstallFolder(folder)) return 0;
-        if (!CheckMediumUninstaller(setupFolder)) return 0;
+        std::wstring folder;
+        if (!CheckBeforeChange(commandLine, setupFolder, folder)) return 0;
         state.TargetDir = folder;
         auto num = commandLine.find(L"NUM");
         if (num != commandLine.end()) state.Num = _wtoi(num->second.c_str());
+        changed = true;
         WriteSetupRecord();
         JobReport report{Form::Silent, nullptr};
         if (RunSequence(report, setupFolder)) return 1;
-        // As the interactive road does on WM_INSTALL_FAILED, but the run ends
-        // only once the machine is clean.
-        if (rollBack) rollBack(setupFolder);
-        return 0;
     } catch (...) {
-        return 0;
     }
+    if (changed && rollBack) {
+        try {
+            // As the interactive road does on WM_INSTALL_FAILED, but the run
+            // ends only once the machine is clean.
+            rollBack(setupFolder);
+        } catch (...) {
+        }
+    }
+    return 0;
 }
 
 int RunSilentInstall(const CommandLineMap& commandLine, const SilentRollBack& rollBack) {

@@ -78,6 +78,16 @@ const wchar_t* RoadName(Road road) {
     return L"?";
 }
 
+// The last LOG= wins (as for every key); the administrator is told which
+// ones were not written, in the log that is.
+void LogIgnoredLogs(const std::vector<std::wstring>& logs) {
+    for (size_t i = 0; i + 1 < logs.size(); ++i) {
+        if (ToLower(UnquotedValue(logs[i])) == ToLower(UnquotedValue(logs.back()))) continue;
+        LogEvent(L"LOG given " + DecimalText(static_cast<long long>(logs.size())) + L" times: only the last is written; "
+                 L"not written: " + UnquotedValue(logs[i]));
+    }
+}
+
 void ReleaseFeatures(SetupState& state) {
     state.Features.clear();
     state.Features.shrink_to_fit();
@@ -105,6 +115,7 @@ void CPelmInstallerApp::StartDiagnostics(const std::wstring& commandLine) {
     SetUnattended(IsUnattendedRun(m_commandLine));
     SetMessageBoxObserver(LogMessageBox);
     LogEvent(L"started: " + commandLine);
+    LogIgnoredLogs(ValuesOf(commandLine, kKeyLog));
     for (const std::wstring& key : UnknownKeys(m_commandLine)) {
         LogEvent(L"unknown key ignored: " + key + L"=" + m_commandLine[key]);
     }
@@ -240,7 +251,6 @@ int CPelmInstallerApp::RunSilentInstall() {
     // A failed run is undone by the medium's uninstaller before the setup
     // exits, waiting for it, so that the machine is clean when the exit code
     // is read.
-    return ::RunSilentInstall(m_commandLine, [](const std::wstring& setupFolder) {
-        RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
-    });
+    return ::RunSilentInstall(m_commandLine,
+                              [](const std::wstring& setupFolder) { RollBackFailedInstallFrom(setupFolder); });
 }

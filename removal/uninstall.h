@@ -1,54 +1,46 @@
 // Removal of the installed product and rollback of a failed installation.
-// Both hand the real work to the product's uninstaller PUninstall.
-//
-// The setup's single-instance mutex (named by text 2022) must outlive the
-// setup while an uninstaller it started still works, or a setup started at
-// once (a reinstall) would run beside it. Before starting an uninstaller the
-// setup therefore gives up ownership of the mutex but keeps it open: when it
-// waits for the uninstaller, its open handle keeps the mutex alive; when it
-// cannot wait (it runs from the folder being removed), it ends only once the
-// uninstaller has taken ownership (the sample medium's uninstaller does so at
-// once; see medium/README.md), or has ended, or after kMutexHandOverMs.
+// Both hand the real work to the product's uninstaller PUninstall, always
+// started from a new folder of its own in the temporary folder
+// (PUninstall.<16 hex digits>, see CreateUniqueFolder) holding copies named
+// PUninstall.exe, install.log and IntallerRes.dll, and always told its target
+// on the command line: TARGETDIR="<folder>" (no trailing backslash). The
+// uninstaller accepts only the registered folder (the "Uninstall" entry's
+// InstallLocation or the setup record's "path") and removes the setup record
+// and the entry itself. Nothing is ever written into the medium's folder.
+// How it is started, and the setup's mutex meanwhile: removal/uninstaller_run.h.
 #pragma once
-#include <windows.h>
 #include <string>
-
-inline constexpr DWORD kMutexHandOverMs = 15000;
 
 enum class RemovalWait {
     No,                 // start the uninstaller and return (the wizard's removal)
     WhenOutsideTarget,  // wait for it and return its outcome, unless the running
-                        // setup is the installed copy inside TargetDir
+                        // setup is the installed copy inside the folder
 };
 
-// Removes the product in TargetDir. First checks that the folder holds this
-// product's installation (install.log and the uninstaller copy "PUninstall");
-// otherwise shows text 2107 and changes nothing. Then removes pelm.exe's COM
-// registration and the companion package, copies the uninstaller, install.log
-// and IntallerRes.dll into a new folder of its own inside the temporary
-// folder, and starts the uninstaller there with "/norestart". 1 when the
-// uninstaller was started (and, when waited for, ended with exit code 0);
-// 0 otherwise. A failure before the start leaves no folder in the
-// temporary folder.
+// Removes the registered installation, which TargetDir must name (compared by
+// the folders' identity, app/registered_installation). Before any change it
+// checks that the product is registered, that TargetDir is its folder (not a
+// copy, a backup, or any other folder), and that the folder holds install.log,
+// PUninstall and IntallerRes.dll; otherwise it shows why and changes nothing
+// (no COM unregistration, no msiexec, nothing in the temporary folder). Then
+// removes pelm.exe's COM registration and the companion package and starts
+// the uninstaller with "/norestart TARGETDIR=..." ("/quiet /norestart ..."
+// when unattended). 1 when the uninstaller was started (and, when waited
+// for, ended with exit code 0); 0 otherwise.
 int UninstallProduct(RemovalWait wait = RemovalWait::No);
 
-enum class RollBackWait { No, UntilDone };
-
-// Copies TargetDir\install.log beside the setup program and starts the
-// medium's PUninstall.exe with "/quiet /norestart". 1 when it was started
-// (and, with UntilDone, ended with exit code 0; the copy of install.log is
-// then removed again).
+// Rolls back a failed installation into TargetDir: the medium's
+// PUninstall.exe and IntallerRes.dll and the target's install.log (an empty
+// one when the run left none: the setup record and whatever the packages
+// registered are still undone) are copied into a new temporary folder, the
+// uninstaller runs there with "/quiet /norestart TARGETDIR=..." and is
+// waited for, the calling thread's windows served meanwhile. What stayed
+// afterwards is named in the diagnostic log. 1 when the uninstaller ended
+// with exit code 0.
 int RollBackFailedInstall();
-int RollBackFailedInstallFrom(const std::wstring& setupFolder, RollBackWait wait = RollBackWait::No);
+int RollBackFailedInstallFrom(const std::wstring& setupFolder);
 
-// Creates a new, uniquely named folder inside `parent` (which ends in "\")
-// and returns its path without trailing backslash; empty when none could be made.
-std::wstring CreateUniqueFolder(const std::wstring& parent);
-
-// True when `setupFolder` (the running setup's folder) is `targetDir` itself,
-// compared without regard to case or trailing backslashes: a setup started
-// there cannot wait for the uninstaller, which deletes its program file.
+// True when `setupFolder` (the running setup's folder) is `targetDir` itself
+// (the same folder, however spelled): a setup started there cannot wait for
+// the uninstaller, which deletes its program file.
 bool RunsFromTarget(const std::wstring& setupFolder, const std::wstring& targetDir);
-
-// The outcome of an uninstaller that was waited for: 1 for exit code 0, else 0.
-int UninstallerOutcome(DWORD exitCode);

@@ -11,6 +11,7 @@
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "wizard/browse_folder.h"
+#include "wizard/folder_choice.h"
 #include "wizard/page_ids.h"
 
 FeatureRowLayout RowLayoutFrom(const RECT& firstButton, const RECT& secondButton, const RECT& firstDescription) {
@@ -150,6 +151,7 @@ void CPelmFeatureDlg::OnNext() {
         FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Features, state.TargetDir, offending), MB_OK);
         return;
     }
+    if (!AcceptFolderForInstallation(state.TargetDir)) return;
     if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "wizard/browse_folder.h"
+#include "wizard/folder_choice.h"
 #include "wizard/page_ids.h"
 
 CPelmWelcomeDlg::CPelmWelcomeDlg() : CPelmPage(IDD_WELCOME) {
@@ -70,10 +71,7 @@ void CPelmWelcomeDlg::OnWelcomeNext() {
         FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Welcome, state.TargetDir, offending), MB_OK);
         return;
     }
-    if (!IsFolderEmpty(state.TargetDir)) {
-        std::wstring question = FillPlaceholders(LoadText(Text::FolderNotEmpty), {state.TargetDir});
-        if (AskQuestion(question) != IDYES) return;
-    }
+    if (!AcceptFolderForInstallation(state.TargetDir)) return;
     if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {
         return;
     }

@@ -71,6 +71,15 @@ TEST(ParseCommandLine, ManyTokensAndQuotesStayLinear) {
 
 namespace {
 
+TEST(CommandLineKeys, EveryValueOfARepeatedKeyInOrder) {
+    const std::wstring line = LR"("S.exe" LOG="C:\a b.log" quiet=1 LOG=C:\second.log log=x LOG= LOG=third)";
+    EXPECT_EQ(ValuesOf(line, L"LOG"), (std::vector<std::wstring>{L"\"C:\\a b.log\"", L"C:\\second.log", L"third"}));
+    EXPECT_EQ(ValuesOf(line, L"NUM"), std::vector<std::wstring>{});
+    CommandLineMap map;
+    ParseCommandLine(line, map);
+    EXPECT_EQ(map[L"LOG"], ValuesOf(line, L"LOG").back()) << "the map keeps the last";
+}
+
 TEST(CommandLineKeys, UnknownKeysAreNamedKnownOnesAreNot) {
     CommandLineMap map;
     ParseCommandLine(L"\"S.exe\" quiet=1 Uninstall=1 TARGETDIR=D:\\P NUM=3 LOG=x.log SUPPRESSMSGBOXES=1 "

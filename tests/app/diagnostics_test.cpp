@@ -89,6 +89,48 @@ TEST_F(DiagnosticLogTest, ALogThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(ReadFileBytes(held), "");
 }
 
+// LOG inside a new installation folder: the folder appears only when the
+// first package makes it. No line of the run before that may be lost.
+TEST_F(DiagnosticLogTest, LinesWaitForTheLogsFolderAndKeepTheirOrder) {
+    const std::wstring folder = m_folder / L"new target";
+    OpenDiagnosticLog(folder + L"\\setup.log");
+    LogEvent(L"first");
+    LogEvent(L"second");
+    EXPECT_FALSE(FileExists(folder)) << "the setup makes no folder for its log";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    LogEvent(L"third");
+    std::vector<std::string> lines = Lines(ReadFileBytes(folder + L"\\setup.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Event(lines[0]), "first");
+    EXPECT_EQ(Event(lines[1]), "second");
+    EXPECT_EQ(Event(lines[2]), "third");
+    RemoveTree(folder);
+}
+
+// The log and the Windows Installer logs beside it are the administrator's
+// files wherever they lie; nothing else is, not even a log named like the
+// installation's own record.
+TEST_F(DiagnosticLogTest, TellsTheAdministratorsLogFilesInAFolder) {
+    EXPECT_FALSE(DiagnosticLogLiesIn(m_folder.Path())) << "no log open";
+    EXPECT_FALSE(IsDiagnosticLogName(L"setup.log"));
+    OpenDiagnosticLog(m_folder / L"Setup.log");
+    EXPECT_TRUE(DiagnosticLogLiesIn(m_folder.Path()));
+    EXPECT_TRUE(DiagnosticLogLiesIn(ToLower(m_folder.Path()) + L"\\"));
+    EXPECT_FALSE(DiagnosticLogLiesIn(m_folder / L"sub"));
+    struct Case {
+        const wchar_t* Name;
+        bool Administrators;
+    };
+    for (const Case& c : {Case{L"Setup.log", true}, Case{L"setup.LOG", true},
+                          Case{L"Setup.log.pelm_samples.msi.log", true}, Case{L"Setup.log.x.LOG", true},
+                          Case{L"Setup.log.log", false}, Case{L"Setup.log.msi", false}, Case{L"Setup.logs", false},
+                          Case{L"other.log", false}, Case{L"install.log", false}}) {
+        EXPECT_EQ(IsDiagnosticLogName(c.Name), c.Administrators) << NarrowUtf8(c.Name);
+    }
+    OpenDiagnosticLog(m_folder / L"install.log");
+    EXPECT_FALSE(IsDiagnosticLogName(L"install.log"));
+}
+
 TEST_F(DiagnosticLogTest, LinesFromSeveralThreadsStayWhole) {
     const std::wstring path = m_folder / L"threads.log";
     OpenDiagnosticLog(path);

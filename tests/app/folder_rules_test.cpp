@@ -234,25 +234,25 @@ TEST(InstallFolderFacts, TheVerdictOfWhatTheDiskSays) {
         FolderFacts Facts;
         FolderRefusal Refusal;
     };
-    auto facts = [](bool reachable, bool fileInWay, bool exists, bool empty, bool productFile, bool writable) {
+    auto facts = [](bool reachable, bool fileInWay, size_t finalLength, Ownership use, bool writable) {
         FolderFacts f;
         f.RootReachable = reachable;
         f.FileInTheWay = fileInWay;
-        f.Exists = exists;
-        f.Empty = empty;
-        f.HoldsProductFile = productFile;
+        f.FinalPathLength = finalLength;
+        f.Use = use;
         f.Writable = writable;
         return f;
     };
     const Case cases[] = {
-        {"new folder", facts(true, false, false, true, false, true), FolderRefusal::None},
-        {"existing empty folder", facts(true, false, true, true, false, true), FolderRefusal::None},
-        {"the product's own folder", facts(true, false, true, false, true, true), FolderRefusal::None},
-        {"somebody else's folder", facts(true, false, true, false, false, true), FolderRefusal::ForeignContent},
-        {"share that does not answer", facts(false, false, false, true, false, false), FolderRefusal::Unreachable},
-        {"file in the way", facts(true, true, false, true, false, true), FolderRefusal::FileInTheWay},
-        {"read-only place", facts(true, false, false, true, false, false), FolderRefusal::NotWritable},
-        {"read-only own folder", facts(true, false, true, false, true, false), FolderRefusal::NotWritable},
+        {"accepted", facts(true, false, 40, Ownership::Accepted, true), FolderRefusal::None},
+        {"somebody else's folder", facts(true, false, 40, Ownership::NotEmpty, true), FolderRefusal::ForeignContent},
+        {"installed elsewhere", facts(true, false, 40, Ownership::OtherFolderRegistered, true),
+         FolderRefusal::OtherFolderRegistered},
+        {"share that does not answer", facts(false, false, 0, Ownership::Accepted, false), FolderRefusal::Unreachable},
+        {"file in the way", facts(true, true, 40, Ownership::Accepted, true), FolderRefusal::FileInTheWay},
+        {"long final path at the budget", facts(true, false, 195, Ownership::Accepted, true), FolderRefusal::None},
+        {"long final path past the budget", facts(true, false, 196, Ownership::Accepted, true), FolderRefusal::TooLong},
+        {"read-only place", facts(true, false, 40, Ownership::Accepted, false), FolderRefusal::NotWritable},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderFactsVerdict(c.Facts), c.Refusal) << c.Name;
 }
@@ -262,6 +262,7 @@ TEST(InstallFolderFacts, TheVerdictOfWhatTheDiskSays) {
 TEST(InstallFolderOnDisk, AsksTheDiskAndLeavesNothingBehind) {
     ScratchFolder root{L"ondisk"};
     WriteFileBytes(root / L"afile", "x");
+    // Files of the product's names make no folder the product's.
     CreateDirectoryW((root / L"own").c_str(), nullptr);
     WriteFileBytes(root / L"own\\install.log", "");
     WriteFileBytes(root / L"own\\other.txt", "x");
@@ -270,23 +271,39 @@ TEST(InstallFolderOnDisk, AsksTheDiskAndLeavesNothingBehind) {
     CreateDirectoryW((root / L"empty").c_str(), nullptr);
     struct Case {
         std::wstring Folder;
+        std::wstring Registered;  // the registered installation's folder, or none
         FolderRefusal Refusal;
         std::wstring Offending;
     };
+    const std::wstring registered = root / L"own";
     const Case cases[] = {
-        {root / L"new\\deeper\\Pelmora", FolderRefusal::None, {}},
-        {root / L"empty", FolderRefusal::None, {}},
-        {root / L"own", FolderRefusal::None, {}},
-        {root / L"foreign", FolderRefusal::ForeignContent, {}},
-        {root / L"afile", FolderRefusal::FileInTheWay, root / L"afile"},
-        {root / L"afile\\Pelmora", FolderRefusal::FileInTheWay, root / L"afile"},
-        {L"\\\\nosuchserver\\noshare\\Pelmora", FolderRefusal::Unreachable, {}},
+        {root / L"new\\deeper\\Pelmora", L"", FolderRefusal::None, {}},
+        {root / L"empty", L"", FolderRefusal::None, {}},
+        {root / L"own", L"", FolderRefusal::ForeignContent, {}},
+        {root / L"foreign", L"", FolderRefusal::ForeignContent, {}},
+        // The registered folder, however it is spelled, whatever it holds.
+        {root / L"own", registered, FolderRefusal::None, {}},
+        {ToLower(root / L"OWN"), registered + L"\\", FolderRefusal::None, {}},
+        // Any other folder while the product is registered, even a new one.
+        {root / L"new\\Pelmora", registered, FolderRefusal::OtherFolderRegistered, registered},
+        {root / L"empty", registered, FolderRefusal::OtherFolderRegistered, registered},
+        {root / L"afile", L"", FolderRefusal::FileInTheWay, root / L"afile"},
+        {root / L"afile\\Pelmora", L"", FolderRefusal::FileInTheWay, root / L"afile"},
+        {L"\\\\nosuchserver\\noshare\\Pelmora", L"", FolderRefusal::Unreachable, {}},
     };
     for (const Case& c : cases) {
         std::wstring offending;
-        EXPECT_EQ(CheckInstallFolderOnDisk(c.Folder, offending), c.Refusal) << NarrowUtf8(c.Folder);
+        RegisteredInstallation installed{TrimRight(c.Registered, L'\\')};
+        EXPECT_EQ(CheckInstallFolderOnDisk(c.Folder, installed, offending), c.Refusal)
+            << NarrowUtf8(c.Folder) << " registered: " << NarrowUtf8(c.Registered);
         if (!c.Offending.empty()) {
             EXPECT_EQ(offending, c.Offending);
+        }
+        // The pages' check decides the same about whose folder it is.
+        if (c.Refusal == FolderRefusal::None || c.Refusal == FolderRefusal::ForeignContent ||
+            c.Refusal == FolderRefusal::OtherFolderRegistered) {
+            EXPECT_EQ(CheckFolderForInstallation(c.Folder + L"\\", installed, offending), c.Refusal)
+                << NarrowUtf8(c.Folder);
         }
     }
     // The probe's folders and file are gone again; what was there stays.
@@ -294,6 +311,27 @@ TEST(InstallFolderOnDisk, AsksTheDiskAndLeavesNothingBehind) {
     EXPECT_EQ(GetFileAttributesW((root / L"empty\\~setup-write-probe.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(FileExists(root / L"empty"));
     EXPECT_TRUE(FileExists(root / L"own\\other.txt"));
+}
+
+// An 8.3 name is short text for a long folder: the budget is measured on the
+// long, final path, which is what the installation's files really get.
+TEST(InstallFolderOnDisk, TheBudgetHoldsForTheLongPathBehindAShortName) {
+    ScratchFolder root{L"short"};
+    std::wstring longFolder = root.Path();
+    while (longFolder.size() <= kMaxInstallFolderLength) {
+        longFolder += L"\\" + std::wstring(40, L'n') + L" long name";
+        ASSERT_TRUE(CreateDirectoryW(longFolder.c_str(), nullptr));
+    }
+    wchar_t shortPath[MAX_PATH] = {};
+    DWORD length = GetShortPathNameW(longFolder.c_str(), shortPath, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LE(length, kMaxInstallFolderLength) << NarrowUtf8(shortPath);
+    std::wstring resolved, offending;
+    ASSERT_EQ(CheckInstallFolderText(shortPath, resolved, offending), FolderRefusal::None);
+    for (const std::wstring& folder : {std::wstring(shortPath), std::wstring(shortPath) + L"\\Pelmora"}) {
+        EXPECT_EQ(CheckInstallFolderOnDisk(folder, {}, offending), FolderRefusal::TooLong) << NarrowUtf8(folder);
+        EXPECT_EQ(CheckFolderForInstallation(folder, {}, offending), FolderRefusal::TooLong) << NarrowUtf8(folder);
+    }
 }
 
 TEST(InstallFolderMessages, NameWhatIsWrong) {
@@ -306,6 +344,9 @@ TEST(InstallFolderMessages, NameWhatIsWrong) {
     EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::ForeignContent, L"D:\\Tools", L"D:\\Tools"),
               L"D:\\Tools is not empty and holds no installation of this product. Setup installs only into an empty "
               L"folder or into the product's own folder.");
+    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::OtherFolderRegistered, L"D:\\B", L"C:\\PT\\A"),
+              L"Pelmora 2016 is installed in C:\\PT\\A. Setup installs it again only into that folder; to install it "
+              L"into D:\\B, remove it first.");
     EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::DriveRoot, L"C:\\", L""),
               L"The software is not installed on the disk root directory, please input again.");
 }

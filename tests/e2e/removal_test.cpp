@@ -1,6 +1,6 @@
 // The silent removal of the real Setup.exe, end to end: the product program
 // unregisters, and the uninstaller starts from a folder of its own in the
-// temporary folder with its two files beside it.
+// temporary folder with its two files beside it, told the registered folder.
 #include <gtest/gtest.h>
 
 #include "framework/strings.h"
@@ -27,7 +27,17 @@ protected:
         FixtureMedium::Place(L"recorder.exe", m_target / L"PUninstall");
         WriteFileBytes(m_target / L"install.log", "\r\r\nFile: wrote 341000 to \"x\\PUninstall\"");
         CopyFileW((BinDir() + L"\\IntallerRes.dll").c_str(), (m_target / L"IntallerRes.dll").c_str(), FALSE);
+        HKEY entry = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &entry,
+                        nullptr);
+        const std::wstring folder = m_target.Path();
+        RegSetValueExW(entry, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(entry);
     }
+    void TearDown() override { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, KEY_WOW64_32KEY, 0); }
+    static constexpr wchar_t kEntryKey[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_en_removal";
 
     driver::RunResult RunSetup() {
         driver::RunOptions options;
@@ -66,15 +76,14 @@ TEST_F(RemovalMedium, UnregistersAndStartsTheUninstallerFromATemporaryFolderOfIt
     std::wstring folder = runs[1].second;
     EXPECT_EQ(folder.rfind(m_temp.Path() + L"\\", 0), 0u) << NarrowUtf8(folder);
     EXPECT_NE(folder, m_temp.Path());
-    EXPECT_EQ(runs[1].first, L"\"" + folder + L"\\PUninstall.exe\" /norestart");
+    EXPECT_EQ(runs[1].first, L"\"" + folder + L"\\PUninstall.exe\" /norestart TARGETDIR=\"" + m_target.Path() + L"\"");
     EXPECT_EQ(ReadFileBytes(folder + L"\\install.log"), ReadFileBytes(m_target / L"install.log"));
     EXPECT_TRUE(FileExists(folder + L"\\IntallerRes.dll"));
 }
 
-// A folder without the log or the uninstaller copy is no installation of
-// this product (a mistyped TARGETDIR): nothing at all is run.
-TEST_F(RemovalMedium, WithoutInstallLogOrUninstallerNothingRunsAndTheRunFails) {
-    for (const wchar_t* missing : {L"install.log", L"PUninstall"}) {
+// The registered folder without what removal needs: nothing at all is run.
+TEST_F(RemovalMedium, WithoutInstallLogUninstallerOrLibraryNothingRunsAndTheRunFails) {
+    for (const wchar_t* missing : {L"install.log", L"PUninstall", L"IntallerRes.dll"}) {
         SCOPED_TRACE(NarrowUtf8(missing));
         std::wstring saved = m_logFolder / L"saved";
         ASSERT_TRUE(MoveFileW((m_target / missing).c_str(), saved.c_str()));
@@ -83,8 +92,9 @@ TEST_F(RemovalMedium, WithoutInstallLogOrUninstallerNothingRunsAndTheRunFails) {
         ASSERT_TRUE(run.Exited);
         EXPECT_EQ(run.ExitCode, 1603u);
         ASSERT_EQ(run.Boxes.size(), 1u);
-        EXPECT_EQ(run.Boxes[0].Text, m_target.Path() + L" holds no installation of this product (install.log or the "
-                                                         L"uninstaller is missing). Nothing was changed.");
+        EXPECT_EQ(run.Boxes[0].Text, L"The installation in " + m_target.Path() + L" is incomplete: " + missing +
+                                         L" is missing, and removal needs it. Install Pelmora 2016 into that folder "
+                                         L"again, then remove it. Nothing was changed.");
         // An uninstaller wrongly started would record its run.
         EXPECT_FALSE(WaitUntil([&] { return !ReadFileBytes(m_log).empty(); }, 500));
     }

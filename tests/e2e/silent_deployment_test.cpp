@@ -186,8 +186,9 @@ TEST_F(SilentDeployment, AMistypedRemovalFolderChangesNothing) {
         ASSERT_TRUE(run.Exited);
         EXPECT_EQ(run.ExitCode, kFailure);
         ASSERT_EQ(run.Boxes.size(), 1u);
-        EXPECT_EQ(run.Boxes[0].Text, folder + L" holds no installation of this product (install.log or the uninstaller "
-                                              L"is missing). Nothing was changed.");
+        EXPECT_EQ(run.Boxes[0].Text, folder + L" is not the folder in which Pelmora 2016 is installed (" +
+                                         m_medium.Target() + L"). Setup removes only the installed product. Nothing "
+                                                             L"was changed.");
         // The real installation keeps its COM registration and its companion package.
         std::wstring server;
         EXPECT_TRUE(standin::ReadMachineString(kProductClassServer, nullptr, server));

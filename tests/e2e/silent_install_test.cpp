@@ -18,12 +18,11 @@ protected:
     ScratchFolder m_targetParent{L"silent"};
     std::wstring m_target = m_targetParent / L"Pelmora 2016";
     std::wstring m_log = m_targetParent / L"recorder.log";
+    ScratchFolder m_temp{L"silenttmp"};  // the rollback's folders
 
     void TearDown() override {
         // What the registration writes outside the scratch folders.
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE,
-                        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_en_silent",
-                        KEY_WOW64_32KEY, 0);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, KEY_WOW64_32KEY, 0);
         wchar_t folder[MAX_PATH] = {};
         SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
         DeleteFileW((std::wstring(folder) + L"\\Pelmora2016.lnk").c_str());
@@ -44,16 +43,28 @@ protected:
                        "[sub2]\r\npackage=skipped.exe\r\ncheck=0\r\n");
         FixtureMedium::Place(L"recorder.exe", m_medium.Files(L"express.exe"));
         FixtureMedium::Place(L"fixture_ok.msi", m_medium.Msi(L"samples.msi"));
-        // What the product packages would leave in the target folder.
+        // What the product packages would leave in the target folder; the
+        // folder is then not empty, so the product is registered there (a
+        // reinstall): the silent road refuses any other used folder.
         CreateDirectoryW(m_target.c_str(), nullptr);
         FixtureMedium::Place(L"recorder.exe", m_target + L"\\pelm.exe");
         WriteFileBytes(m_target + L"\\uninst.exe", "left by an older product");
+        HKEY entry = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEntryKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &entry,
+                        nullptr);
+        RegSetValueExW(entry, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_target.c_str()),
+                       static_cast<DWORD>((m_target.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(entry);
     }
+    static constexpr wchar_t kEntryKey[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_en_silent";
+    // The rollback's uninstaller (the medium's recorder), as Runs() shows it.
+    static constexpr wchar_t kRollBack[] = L"\\PUninstall.exe\" /quiet /norestart TARGETDIR=\"<T>\"";
 
     driver::RunResult RunSetup(const std::wstring& arguments) {
         driver::RunOptions options;
         options.TimeoutMs = 120000;
-        options.Start.ExtraEnvironment = {L"RECORDER_LOG=" + m_log};
+        options.Start.ExtraEnvironment = {L"RECORDER_LOG=" + m_log, L"TMP=" + m_temp.Path() + L"\\"};
         return driver::RunAnswering(L"\"" + m_medium.Folder() + L"\\Setup.exe\" " + arguments, options);
     }
 
@@ -131,7 +142,10 @@ TEST_F(SilentMedium, AFailingMsxml6StopsTheRunWith1603WithoutTheSetupsFailureBox
     // msxml6.msi is exempt from "Msi Install Failed!"; the package's own
     // message may still be shown by Windows Installer's basic interface.
     for (const auto& box : run.Boxes) EXPECT_NE(box.Text, L"Msi Install Failed!");
-    EXPECT_EQ(Runs().size(), 2u);
+    // The two runtimes, then the rollback.
+    std::vector<std::wstring> runs = Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_NE(runs[2].find(kRollBack), std::wstring::npos) << NarrowUtf8(runs[2]);
     EXPECT_FALSE(FileExists(m_target + L"\\Setup.exe"));
 }
 
@@ -142,7 +156,9 @@ TEST_F(SilentMedium, AMissingPackageStopsTheRunWithTheRunnersMessage) {
     EXPECT_EQ(run.ExitCode, 1603u);
     EXPECT_EQ(Texts(run), std::vector<std::wstring>{L"File :'" + m_medium.Files(L"pelm_global.exe") + L"' does not exist!"});
     EXPECT_EQ(run.Boxes[0].Caption, L"Setup");
-    EXPECT_EQ(Runs().size(), 2u);
+    std::vector<std::wstring> runs = Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_NE(runs[2].find(kRollBack), std::wstring::npos) << NarrowUtf8(runs[2]);
 }
 
 TEST_F(SilentMedium, ATargetDirWithAQuoteInsideIsRefusedBeforeAnythingRuns) {

@@ -153,10 +153,6 @@ TEST_P(StartupBitness, RefusesOrRuns) {
     UninstallEntryFixture entry(L"Pelmora2016", ToLower(language));
     ScratchFolder installed(L"installed");
     ASSERT_TRUE(PlaceStubProgram(installed / L"pelm.exe"));
-    // An installation as removal recognises it (log and uninstaller); without
-    // the resource library it stops after the unregistration.
-    ASSERT_TRUE(WriteFileBytes(installed / L"install.log", ""));
-    ASSERT_TRUE(PlaceStubProgram(installed / L"PUninstall"));
     if (c.InstalledPlatform) {
         ASSERT_TRUE(entry.SetString(L"Platfrom", c.InstalledPlatform));
         ASSERT_TRUE(entry.SetString(L"InstallLocation", installed.Path()));
@@ -165,23 +161,26 @@ TEST_P(StartupBitness, RefusesOrRuns) {
     ASSERT_TRUE(medium.WriteIni("[SETUP]\r\nWOW64=" + std::to_string(c.MediumWow64) + "\r\n[RES]\r\nLANGUAGE=" +
                                 Narrow(language) + "\r\n"));
 
-    // A silent removal of the installed folder makes "start-up went on"
-    // visible without any page: it starts the installed pelm.exe first.
-    driver::RunResult run = medium.Run(L"Uninstall=1 TARGETDIR=\"" + installed.Path() + L"\"");
+    // A silent removal of another folder makes "start-up went on" visible
+    // without any page and without any change: the removal's own refusal.
+    ScratchFolder other(L"other");
+    driver::RunResult run = medium.Run(L"Uninstall=1 TARGETDIR=\"" + other.Path() + L"\"");
     ASSERT_TRUE(run.Exited);
     EXPECT_EQ(run.ExitCode, kExitFailure);
-    std::string calls = ReadFileBytes(installed / L"pelm.exe.calls");
+    ASSERT_EQ(run.Boxes.size(), 1u);
+    EXPECT_EQ(run.Boxes[0].Caption, L"Setup");
     if (c.ExpectedText) {
-        ASSERT_FALSE(run.Boxes.empty());
-        EXPECT_EQ(run.Boxes[0].Caption, L"Setup");
         const TextDef& expected = c.ExpectedText == 2011 ? Text::Installed64On32Medium : Text::Installed32On64Medium;
         EXPECT_EQ(run.Boxes[0].Text, expected.DefaultText);
-        EXPECT_EQ(run.Boxes.size(), 1u);
-        EXPECT_EQ(calls, "");
+    } else if (c.InstalledPlatform) {
+        EXPECT_EQ(run.Boxes[0].Text, other.Path() + L" is not the folder in which Pelmora 2016 is installed (" +
+                                         installed.Path() + L"). Setup removes only the installed product. Nothing "
+                                                            L"was changed.");
     } else {
-        for (const auto& box : run.Boxes) ADD_FAILURE() << "unexpected box: " << Narrow(box.Text);
-        EXPECT_NE(calls.find("-UnRegserver"), std::string::npos) << calls;
+        EXPECT_EQ(run.Boxes[0].Text, L"Pelmora 2016 is not installed on this computer, so " + other.Path() +
+                                         L" is not removed. Nothing was changed.");
     }
+    EXPECT_EQ(ReadFileBytes(installed / L"pelm.exe.calls"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

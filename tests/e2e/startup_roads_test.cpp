@@ -1,10 +1,12 @@
-// The road start-up takes for a command line, seen by its first effect on the
-// machine: a silent removal starts the installed <target>\pelm.exe first; a
-// silent installation writes the setup record before anything else; the
-// interactive road shows the welcome page and changes nothing.
+// The road start-up takes for a command line, seen by its first word: a
+// silent removal of a folder while nothing is registered refuses, naming the
+// folder as it parsed it, before anything runs; a silent installation into a
+// used folder refuses, naming it; the interactive road shows the welcome page
+// and changes nothing.
 #include "app/setup_record.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
+#include "tests/app/registry_fixture.h"
 #include "tests/e2e/startup_medium.h"
 
 #include <gtest/gtest.h>
@@ -42,22 +44,27 @@ protected:
         DeleteSetupRecord();
         ASSERT_TRUE(m_medium.WriteIni("[RES]\r\nLANGUAGE=e2e_roads\r\n"));
         ASSERT_TRUE(CreateDirectoryW(m_target.c_str(), nullptr));
+        // The files of an installation, but none is registered: they make the
+        // folder neither removable nor "ours" to install into.
         ASSERT_TRUE(PlaceStubProgram(m_target + L"\\pelm.exe"));
-        // An installation as removal recognises it (log and uninstaller), and
-        // the uninstaller a silent installation's rollback needs on the medium.
         ASSERT_TRUE(WriteFileBytes(m_target + L"\\install.log", ""));
         ASSERT_TRUE(PlaceStubProgram(m_target + L"\\PUninstall"));
+        ASSERT_TRUE(WriteFileBytes(m_target + L"\\IntallerRes.dll", "library"));
         ASSERT_TRUE(PlaceStubProgram(m_medium.Folder() + L"\\PUninstall.exe"));
     }
     void TearDown() override { DeleteSetupRecord(); }
 
     std::string PelmCalls() const { return ReadFileBytes(m_target + L"\\pelm.exe.calls"); }
 
+    // The removal road, with TARGETDIR as it parsed it (quotes and trailing
+    // backslashes gone) in its refusal: nothing is registered.
     void ExpectSilentRemovalOf(const driver::RunResult& run) {
         ASSERT_TRUE(run.Exited);
-        // The target holds no resource library, so removal cannot complete.
         EXPECT_EQ(run.ExitCode, kExitFailure);
-        EXPECT_NE(PelmCalls().find("\\Pel Mora\\pelm.exe\" -UnRegserver -nologo"), std::string::npos) << PelmCalls();
+        ASSERT_EQ(run.Boxes.size(), 1u);
+        EXPECT_EQ(run.Boxes[0].Text, L"Pelmora 2016 is not installed on this computer, so " + m_target +
+                                         L" is not removed. Nothing was changed.");
+        EXPECT_EQ(PelmCalls(), "");
         EXPECT_EQ(SetupRecordPath(), L"<none>");
     }
 };
@@ -76,9 +83,13 @@ TEST_F(StartupRoads, UninstallKeyAndValueMustMatchExactly) {
         options.TimeoutMs = 180000;
         driver::RunResult run = m_medium.Run(std::wstring(pair) + L" TARGETDIR=\"" + m_target + L"\"", options);
         ASSERT_TRUE(run.Exited);
-        // A silent installation: the setup record names the folder; no removal started.
-        EXPECT_EQ(SetupRecordPath(), m_target);
-        EXPECT_EQ(PelmCalls().find("-UnRegserver"), std::string::npos) << PelmCalls();
+        // A silent installation, refused before any change: the folder is used
+        // and not the registered installation's; no removal started.
+        ASSERT_EQ(run.Boxes.size(), 1u);
+        EXPECT_EQ(run.Boxes[0].Text, m_target + L" is not empty and holds no installation of this product. Setup "
+                                                L"installs only into an empty folder or into the product's own folder.");
+        EXPECT_EQ(SetupRecordPath(), L"<none>");
+        EXPECT_EQ(PelmCalls(), "");
     }
 }
 
@@ -103,13 +114,28 @@ TEST_F(StartupRoads, AVeryLongCommandLine) {
 TEST_F(StartupRoads, NonAsciiTargetFolder) {
     m_target = m_targetParent / L"\x8f6f\x4ef6 \x0421\x043e\x0444\x0442";
     ASSERT_TRUE(CreateDirectoryW(m_target.c_str(), nullptr));
+    ExpectSilentRemovalOf(m_medium.Run(L"Uninstall=1 TARGETDIR=\"" + m_target + L"\\\""));
+
+    // Registered there, the folder is removed: its pelm.exe unregisters, and
+    // the uninstaller (a stub, from its own temporary folder) gets the folder.
+    UninstallEntryFixture entry(L"Pelmora2016", L"e2e_roads");
+    ASSERT_TRUE(entry.SetString(L"InstallLocation", m_target));
     ASSERT_TRUE(PlaceStubProgram(m_target + L"\\pelm.exe"));
     ASSERT_TRUE(WriteFileBytes(m_target + L"\\install.log", ""));
     ASSERT_TRUE(PlaceStubProgram(m_target + L"\\PUninstall"));
-    driver::RunResult run = m_medium.Run(L"Uninstall=1 TARGETDIR=\"" + m_target + L"\\\"");
+    ASSERT_TRUE(WriteFileBytes(m_target + L"\\IntallerRes.dll", "library"));
+    ScratchFolder temp(L"roadstmp");
+    driver::RunOptions options;
+    options.Start.ExtraEnvironment = {L"TMP=" + temp.Path() + L"\\"};
+    driver::RunResult run = m_medium.Run(L"Uninstall=1 TARGETDIR=\"" + m_target + L"\\\"", options);
     ASSERT_TRUE(run.Exited);
-    EXPECT_EQ(run.ExitCode, kExitFailure);
-    EXPECT_NE(PelmCalls().find(NarrowUtf8(m_target + L"\\pelm.exe")), std::string::npos) << PelmCalls();
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_NE(PelmCalls().find(NarrowUtf8(m_target + L"\\pelm.exe\" -UnRegserver")), std::string::npos) << PelmCalls();
+    WIN32_FIND_DATAW data;
+    unique_hfind found(FindFirstFileW((temp / L"PUninstall.*").c_str(), &data));
+    ASSERT_TRUE(found);
+    std::string calls = ReadFileBytes(temp / (std::wstring(data.cFileName) + L"\\PUninstall.exe.calls"));
+    EXPECT_NE(calls.find(NarrowUtf8(L"/norestart TARGETDIR=\"" + m_target + L"\"")), std::string::npos) << calls;
 }
 
 // Whatever Setup.ini holds, start-up reaches its road.

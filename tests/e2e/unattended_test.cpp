@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/local_text.h"
 #include "framework/strings.h"
@@ -49,6 +50,9 @@ public:
     std::wstring m_target = m_targetParent / L"Pelmora 2016";
     std::wstring m_recorder = m_targetParent / L"recorder.log";
     std::wstring m_log = m_targetParent / L"setup log.txt";
+    ScratchFolder m_temp{L"unattendedtmp"};  // the rollback's folders
+    StateRestorer m_state;
+    std::unique_ptr<RegisteredScope> m_registered;
 
     void SetUp() override {
         CopyFileW((BinDir() + L"\\Setup.exe").c_str(), (m_medium.Folder() + L"\\Setup.exe").c_str(), FALSE);
@@ -56,9 +60,15 @@ public:
         WriteIni("");
         FixtureMedium::Place(L"recorder.exe", m_medium.Files(L"express.exe"));
         FixtureMedium::Place(L"fixture_ok.msi", m_medium.Msi(L"samples.msi"));
+        // What the packages would leave in the target folder: a used folder,
+        // so the product is registered there (each run is a reinstall).
         CreateDirectoryW(m_target.c_str(), nullptr);
         FixtureMedium::Place(L"recorder.exe", m_target + L"\\pelm.exe");
+        State().ProductName = L"Pelmora2016";
+        State().LanguageLower = L"en_unattended";
+        m_registered = std::make_unique<RegisteredScope>(State(), m_target);
     }
+    void TearDown() override { m_registered.reset(); }
 
     // A language of its own keeps the product's Uninstall entry apart from other tests.
     void WriteIni(const std::string& extra) {
@@ -75,7 +85,7 @@ public:
         driver::RunOptions options;
         options.TimeoutMs = 120000;
         options.Descendants = true;
-        options.Start.ExtraEnvironment = {L"RECORDER_LOG=" + m_recorder};
+        options.Start.ExtraEnvironment = {L"RECORDER_LOG=" + m_recorder, L"TMP=" + m_temp.Path() + L"\\"};
         return driver::RunAnswering(CommandLine(arguments), options);
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include "framework/strings.h"
 #include "medium/common/standin.h"
 #include "tests/e2e/wizard_e2e.h"
 
@@ -190,7 +191,9 @@ TEST(WizardInstall, AFailingPackageIsReportedRolledBackAndEndsOnTheErrorPage) {
     UseOneFeature(medium);
     DeleteFileW(medium.File(L"files\\pelm_express.exe").c_str());
     medium.PlaceFixture(L"PUninstall.exe");
-    WizardRun run(medium.SetupCommand(), medium.Folder());
+    // The rollback runs a copy in a folder of its own: its runs go here too.
+    const std::wstring rollbackRuns = medium.Root() + L"\\rollback.runs";
+    WizardRun run(medium.SetupCommand(), medium.Folder(), {L"WIZARD_FIXTURE_LOG=" + rollbackRuns});
     ASSERT_TRUE(InstallUpToProgress(run, medium));
 
     // The runner names the missing file, then the job's failure notice names it.
@@ -204,12 +207,14 @@ TEST(WizardInstall, AFailingPackageIsReportedRolledBackAndEndsOnTheErrorPage) {
     ASSERT_TRUE(error);
     ExpectPageFrame(error, false);
     run.Shot(error, L"wizard_09_error_after_failure");
-    // The rollback: the medium's uninstaller, quiet, on a copy of the failed run's log.
-    ASSERT_TRUE(WaitUntil([&] { return !medium.RunsOf(L"PUninstall.exe").empty(); }, 10000));
-    std::vector<std::wstring> rollback = medium.RunsOf(L"PUninstall.exe");
-    ASSERT_EQ(rollback.size(), 1u);
-    EXPECT_NE(rollback[0].find(L"/quiet /norestart"), std::wstring::npos) << rollback[0];
-    EXPECT_TRUE(FileExists(medium.File(L"install.log")));
+    // The rollback, done before the error page: a copy of the medium's
+    // uninstaller, quiet, told the folder; nothing written into the medium.
+    std::string rollback = ReadFileBytes(rollbackRuns);
+    EXPECT_NE(rollback.find("PUninstall.exe\" /quiet /norestart TARGETDIR=\"" + NarrowUtf8(medium.Target()) + "\""),
+              std::string::npos)
+        << rollback;
+    EXPECT_TRUE(medium.RunsOf(L"PUninstall.exe").empty()) << "the medium's own copy ran";
+    EXPECT_FALSE(FileExists(medium.File(L"install.log")));
     driver::ClickButton(error, IDC_NEXT);
     EXPECT_TRUE(run.WaitExit(20000));
 }

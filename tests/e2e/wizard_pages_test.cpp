@@ -20,7 +20,7 @@ void FinishOnErrorPage(WizardRun& run) {
     EXPECT_TRUE(run.WaitExit(20000));
 }
 
-TEST(WizardWelcome, RefusesBadFoldersAndAsksBeforeANonEmptyOne) {
+TEST(WizardWelcome, RefusesBadFoldersAndAUsedOne) {
     WizardMedium medium;
     WizardRun run(medium.SetupCommand(), medium.Folder());
     HWND welcome = run.WaitPage(kWelcome);
@@ -57,20 +57,20 @@ TEST(WizardWelcome, RefusesBadFoldersAndAsksBeforeANonEmptyOne) {
     EXPECT_EQ(chars.Text,
               L"Invalid characters in path name.\nThe following characters are not valid in path names:/ : * ? \" < > |");
 
-    // A folder that holds a file: the question names it; No stays, Yes goes on.
+    // A folder that holds a file is refused, named; the page stays. A new folder goes on.
     const std::wstring busy = medium.Root() + L"\\Busy";
     CreateDirectoryW(busy.c_str(), nullptr);
     WriteFileBytes(busy + L"\\file.txt", "x");
     driver::SetControlText(welcome, IDC_WELCOME_FOLDER, busy);
     driver::ClickButton(welcome, IDC_WELCOME_NEXT);
-    driver::MessageBoxInfo question = run.AnswerBox(IDNO);
-    EXPECT_EQ(question.Caption, kProductName);
-    EXPECT_EQ(question.Text, busy + L" is not empty. Are you sure you want to install to this position?");
-    EXPECT_FALSE(run.WaitGone(welcome, 500)) << "No left the Welcome page";
+    driver::MessageBoxInfo refusal = run.AnswerBox(IDOK);
+    EXPECT_EQ(refusal.Text, busy + L" is not empty and holds no installation of this product. Setup installs only "
+                                   L"into an empty folder or into the product's own folder.");
+    EXPECT_FALSE(run.WaitGone(welcome, 500)) << "the refusal left the Welcome page";
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
     driver::ClickButton(welcome, IDC_WELCOME_NEXT);
-    EXPECT_TRUE(run.AnswerBox(IDYES).Window);
     HWND license = run.WaitPage(kLicense);
-    ASSERT_TRUE(license) << "Yes did not go on";
+    ASSERT_TRUE(license) << "a new folder did not go on";
     driver::ClickButton(license, 2);
     FinishOnErrorPage(run);
 }
@@ -275,14 +275,17 @@ TEST(WizardFeatures, RowsFollowSetupIniAndTheChoicesReachTheInstallation) {
     driver::ClickButton(features, 3004);
     driver::ClickButton(features, 3004);
     driver::ClickButton(features, 3004);
-    // A drive root passes here (only the Welcome page refuses one), Next returns to Welcome.
+    // A used folder is refused here too (a drive root always is one); a new
+    // folder passes and Next returns to Welcome with it.
     driver::SetControlText(features, IDC_FEATURE_FOLDER, L"C:\\");
+    driver::ClickButton(features, IDC_NEXT);
+    EXPECT_EQ(run.AnswerBox(IDOK).Text, L"C:\\ is not empty and holds no installation of this product. Setup installs "
+                                        L"only into an empty folder or into the product's own folder.");
+    driver::SetControlText(features, IDC_FEATURE_FOLDER, medium.Target());
     driver::ClickButton(features, IDC_NEXT);
     HWND welcome2 = run.WaitPage(kWelcome, 20000, welcome);
     ASSERT_TRUE(welcome2) << "Next on the feature page did not return to Welcome";
-    EXPECT_EQ(driver::ControlText(welcome2, IDC_WELCOME_FOLDER), L"C:\\");
-
-    driver::SetControlText(welcome2, IDC_WELCOME_FOLDER, medium.Target());
+    EXPECT_EQ(driver::ControlText(welcome2, IDC_WELCOME_FOLDER), medium.Target());
     driver::ClickButton(welcome2, IDC_WELCOME_NEXT);
     HWND license = run.WaitPage(kLicense);
     ASSERT_TRUE(license);

@@ -1,5 +1,7 @@
 #include "tests/engine/engine_test_support.h"
 
+#include "app/uninstall_entry.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -235,6 +237,19 @@ void FixtureMedium::Place(const std::wstring& fixture, const std::wstring& path)
 void FixtureMedium::SetExitCode(const std::wstring& program, int code) {
     WriteFileBytes(program + L".exit", std::to_string(code));
 }
+
+RegisteredScope::RegisteredScope(const SetupState& state, const std::wstring& folder)
+    : m_key(UninstallKeyPath(state)) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, kEntryInstallLocation, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+RegisteredScope::~RegisteredScope() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), KEY_WOW64_32KEY, 0); }
 
 FixtureMedium::FixtureMedium() {
     CreateDirectoryW((Folder() + L"\\Msi").c_str(), nullptr);

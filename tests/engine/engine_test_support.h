@@ -104,6 +104,38 @@ private:
     ScratchFolder m_scratch{L"medium"};
 };
 
+// Points the temporary folder of this process (and its children) at `path`
+// for the life of the object: removal and rollback make their folders there.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::wstring& path) {
+        wchar_t old[MAX_PATH] = {};
+        m_hadOld = GetEnvironmentVariableW(L"TMP", old, MAX_PATH) > 0;
+        m_old = old;
+        SetEnvironmentVariableW(L"TMP", (path + L"\\").c_str());
+    }
+    ~TemporaryFolder() { SetEnvironmentVariableW(L"TMP", m_hadOld ? m_old.c_str() : nullptr); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    bool m_hadOld = false;
+    std::wstring m_old;
+};
+
+// Registers the product of `state` as installed in `folder` (its "Uninstall"
+// entry's InstallLocation) for the life of the object.
+class RegisteredScope {
+public:
+    RegisteredScope(const SetupState& state, const std::wstring& folder);
+    ~RegisteredScope();
+    RegisteredScope(const RegisteredScope&) = delete;
+    RegisteredScope& operator=(const RegisteredScope&) = delete;
+
+private:
+    std::wstring m_key;
+};
+
 // Restores the setup state a test changed.
 class StateRestorer {
 public:

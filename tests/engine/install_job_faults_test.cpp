@@ -59,10 +59,11 @@ protected:
         state.Is64BitSystem = 1;
         state.InstallMode = Modify;
         FeatureRecord feature;
-        feature.Package = L"pelm_help.exe;other.msi";
+        feature.Package = L"pelm_help.exe";
         feature.Check = 1;
         state.Features = {feature};
-        // Windows Installer runs are slow and not what this test is about.
+        // Windows Installer runs are slow and not what this test is about: the
+        // missing msxml6.msi still takes the runner through its failure path.
         DeleteFileW(m_medium.Msi(L"msxml6.msi").c_str());
     }
     void TearDown() override {

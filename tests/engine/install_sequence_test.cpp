@@ -211,10 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sequence, FeatureListTest,
     ::testing::Values(
         FeatureListCase{"TrailingSemicolon", L"a.exe;", 1, 1, {L"\"<M>\\files\\a.exe\"" + kPassive}, {}},
-        FeatureListCase{"Check2IsNotInstalled", L"a.exe", 2, 0, {}, {}},
-        // One empty entry: not an executable, so Windows Installer is asked
-        // for the Msi folder itself, fails, and the job goes on.
-        FeatureListCase{"EmptyList", L"", 1, 0, {}, {L"Msi Install Failed!"}}),
+        FeatureListCase{"Check2IsNotInstalled", L"a.exe", 2, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallSequenceTest, ALeadingSemicolonMakesOneMissingEntryThatFailsTheJob) {
@@ -230,6 +227,42 @@ TEST_F(InstallSequenceTest, ALeadingSemicolonMakesOneMissingEntryThatFailsTheJob
     EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
 }
+
+// A Windows Installer feature package fails its step as an executable does:
+// the runner's box, the failure notice, WM_INSTALL_FAILED, nothing after it.
+struct FeaturePackageCase {
+    const char* Name;
+    const wchar_t* Entry;
+    const char* Content;  // nullptr: the file is missing
+};
+
+class FeaturePackageFailureTest : public InstallSequenceTest,
+                                  public ::testing::WithParamInterface<FeaturePackageCase> {};
+
+TEST_P(FeaturePackageFailureTest, FailsTheJobLikeAnyPackage) {
+    const FeaturePackageCase& c = GetParam();
+    if (c.Content) ASSERT_TRUE(WriteFileBytes(m_medium.Msi(c.Entry), c.Content));
+    AddFeature(c.Entry, 1);
+
+    std::vector<UINT> notices = RunJob();
+
+    EXPECT_EQ(notices.back(), WM_INSTALL_FAILED) << NoticeNames(notices);
+    EXPECT_EQ(m_page.Count(WM_INSTALL_FINISHED), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"Msi Install Failed!",
+                                                     std::wstring(c.Entry) + L",Failed to install,Please reinstall!"}));
+    EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
+    EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequence, FeaturePackageFailureTest,
+    ::testing::Values(FeaturePackageCase{"Missing", L"samples.msi", nullptr},
+                      FeaturePackageCase{"Empty", L"samples.msi", ""},
+                      FeaturePackageCase{"NotAPackage", L"samples.msi", "MZ truncated"},
+                      // One empty entry: not an executable, so Windows Installer is
+                      // asked for the Msi folder itself.
+                      FeaturePackageCase{"EmptyEntry", L"", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Failures -------------------------------------------------------------------
 
@@ -323,16 +356,35 @@ TEST_F(InstallSequenceTest, ANewInstallationLeavesTheSetupFilesAndRegistersThePr
 
 // --- Silent form ---------------------------------------------------------------------
 
+// The target already holds what the product packages leave there, so it is
+// the registered installation's folder (the silent form refuses any other
+// folder that is not empty); the medium carries a real resource library.
 class SilentInstallTest : public InstallSequenceTest {
 protected:
+    ScratchFolder m_temp{L"silenttmp"};
+    TemporaryFolder m_tmp{m_temp.Path()};
+    std::unique_ptr<RegisteredScope> m_registered;
+
+    void SetUp() override {
+        InstallSequenceTest::SetUp();
+        CopyFileW((BinDir() + L"\\IntallerRes.dll").c_str(), (m_medium.Folder() + L"\\IntallerRes.dll").c_str(), FALSE);
+        m_registered = std::make_unique<RegisteredScope>(State(), m_target.Path());
+    }
+    void TearDown() override {
+        m_registered.reset();
+        InstallSequenceTest::TearDown();
+    }
+
     // With the rollback Setup.exe passes, noting each call.
     int RunSilent(const CommandLineMap& commandLine) {
         return RunSilentInstallFrom(commandLine, m_medium.Folder(), [this](const std::wstring& setupFolder) {
             m_rollBacks.push_back(setupFolder);
-            RollBackFailedInstallFrom(setupFolder, RollBackWait::UntilDone);
+            RollBackFailedInstallFrom(setupFolder);
         });
     }
     std::vector<std::wstring> m_rollBacks;
+    // The rollback's uninstaller (the recorder) run, as Runs() shows it.
+    const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
 };
 
 TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRunEndsInTheTarget) {
@@ -396,7 +448,10 @@ INSTANTIATE_TEST_SUITE_P(Silent, SilentNumTest,
 TEST_F(SilentInstallTest, AFailingMsxml6StopsTheSilentRunWithoutABox) {
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
     EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
-    EXPECT_EQ(Runs().size(), 2u);  // the two runtimes, nothing after the package
+    // The two runtimes, nothing after the package, then the rollback.
+    std::vector<std::wstring> runs = Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_NE(runs[2].find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos) << NarrowUtf8(runs[2]);
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
     // Stopped after the setup record was written: rolled back once, from the medium.
@@ -407,8 +462,49 @@ TEST_F(SilentInstallTest, AMissingPackageStopsWithTheRunnersMessageOnly) {
     DeleteFileW(m_medium.Files(L"pelm_local.exe").c_str());
     EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"File :'<M>\\files\\pelm_local.exe' does not exist!"});
-    EXPECT_EQ(Runs().size(), 3u);
+    EXPECT_EQ(Runs().size(), 4u);
     EXPECT_EQ(m_rollBacks.size(), 1u);
+}
+
+// A feature package that Windows Installer refuses stops the silent run,
+// which is rolled back like any other failure.
+TEST_F(SilentInstallTest, AFailingFeaturePackageStopsAndRollsBack) {
+    AddFeature(L"samples.msi", 1);
+    FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"samples.msi"));
+    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"Msi Install Failed!"});
+    std::vector<std::wstring> runs = Runs();
+    ASSERT_EQ(runs.size(), 5u);  // runtimes, two main packages, the rollback
+    EXPECT_NE(runs[4].find(kRollBackRun), std::wstring::npos) << NarrowUtf8(runs[4]);
+    EXPECT_EQ(m_rollBacks.size(), 1u);
+}
+
+// Nothing of the medium may be missing or unusable once the first change is
+// made: its uninstaller and its resource library are checked before.
+TEST_F(SilentInstallTest, AMediumWithoutAUsableLibraryIsRefusedBeforeAnyChange) {
+    const std::wstring library = m_medium.Folder() + L"\\IntallerRes.dll";
+    struct Case {
+        const char* Name;
+        const char* Content;  // nullptr: missing
+        const wchar_t* Text;
+    };
+    for (const Case& c : {Case{"missing", nullptr, L"The resource library '<M>\\IntallerRes.dll' is missing."},
+                          Case{"damaged", "not a library", L"The resource library '<M>\\IntallerRes.dll' is damaged"}}) {
+        SCOPED_TRACE(c.Name);
+        m_boxes.Clear();
+        DeleteFileW(library.c_str());
+        if (c.Content) ASSERT_TRUE(WriteFileBytes(library, c.Content));
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
+        EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+        EXPECT_TRUE(Runs().empty());
+        EXPECT_TRUE(m_rollBacks.empty());
+        unique_hkey record;
+        EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
+                  ERROR_SUCCESS);
+        std::vector<std::wstring> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(c.Text, 0), 0u) << NarrowUtf8(boxes[0]);
+    }
 }
 
 struct RefusedTargetCase {

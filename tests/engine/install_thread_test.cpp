@@ -121,6 +121,7 @@ struct ContractCase {
     int Is64BitSystem;
     std::vector<std::pair<std::wstring, int>> Features;  // package text, check
     int PackagesFinished;  // without the Windows Installer update
+    bool FailingMsxml6 = false;
 };
 
 class ProgressContractTest : public InstallThreadTest, public ::testing::WithParamInterface<ContractCase> {};
@@ -131,7 +132,7 @@ TEST_P(ProgressContractTest, FinishedNoticesMatchTheContractAndTheThreadDeletesI
     State().Is64BitSystem = c.Is64BitSystem;
     FixtureMedium::Place(L"recorder.exe", m_medium.Files(L"a.exe"));
     FixtureMedium::Place(L"fixture_ok.msi", m_medium.Msi(L"b.msi"));
-    FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"bad.msi"));
+    if (c.FailingMsxml6) FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
     for (const auto& [package, check] : c.Features) {
         FeatureRecord feature;
         feature.Package = package;
@@ -149,14 +150,16 @@ TEST_P(ProgressContractTest, FinishedNoticesMatchTheContractAndTheThreadDeletesI
 }
 
 // 6, +1 on 64-bit Windows, +1 for the 32-bit product, +1 per selected entry,
-// -1 per Windows Installer package that failed without stopping the job.
+// -1 for the 32-bit product's msxml6.msi when it failed: the one Windows
+// Installer package that does not stop the interactive job (a feature
+// package that fails, fails the job).
 INSTANTIATE_TEST_SUITE_P(
     Thread, ProgressContractTest,
     ::testing::Values(ContractCase{"Product32OnSystem64", 0, 1, {}, 8},
                       ContractCase{"Product64OnSystem64", 1, 1, {}, 7},
                       ContractCase{"Product32OnSystem32", 0, 0, {}, 7},
                       ContractCase{"SelectedFeatures", 0, 1, {{L"a.exe;b.msi", 1}, {L"a.exe", 2}}, 10},
-                      ContractCase{"FailedFeatureMsi", 1, 1, {{L"bad.msi;a.exe", 1}}, 8}),
+                      ContractCase{"FailedMsxml6", 0, 1, {{L"a.exe", 1}}, 8, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallThreadTest, AFailedJobEndsWithFailedAfterTheNoticeAndTheThreadStillEnds) {

@@ -1,42 +1,61 @@
 // Removal and rollback: which programs start from where with which command
-// line, and what stops them. The uninstaller is the recorder fixture.
+// line, what is checked before anything changes, and what the log says
+// afterwards. The uninstaller is the recorder fixture.
 #include <gtest/gtest.h>
 
+#include "app/diagnostic_log.h"
+#include "app/setup_record.h"
+#include "app/uninstall_entry.h"
 #include "framework/strings.h"
 #include "removal/uninstall.h"
+#include "removal/uninstaller_run.h"
+#include "removal/what_stayed.h"
 #include "tests/engine/engine_test_support.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
-// Points the temporary folder of this process (and its children) elsewhere.
-class TemporaryFolder {
-public:
-    explicit TemporaryFolder(const std::wstring& path) {
-        wchar_t old[MAX_PATH] = {};
-        m_hadOld = GetEnvironmentVariableW(L"TMP", old, MAX_PATH) > 0;
-        m_old = old;
-        SetEnvironmentVariableW(L"TMP", (path + L"\\").c_str());
-    }
-    ~TemporaryFolder() { SetEnvironmentVariableW(L"TMP", m_hadOld ? m_old.c_str() : nullptr); }
-
-private:
-    bool m_hadOld = false;
-    std::wstring m_old;
-};
-
-std::vector<std::wstring> SubFolders(const std::wstring& folder) {
+std::vector<std::wstring> Entries(const std::wstring& folder, bool folders) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         std::wstring name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") names.push_back(name);
+        if (name == L"." || name == L"..") continue;
+        if (((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folders) names.push_back(name);
     } while (FindNextFileW(find, &data));
     FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+// The uninstaller's folders in `folder` (scratch folders of a test that
+// points TMP there land beside them).
+std::vector<std::wstring> SubFolders(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    for (const std::wstring& name : Entries(folder, true))
+        if (name.rfind(L"PUninstall.", 0) == 0) names.push_back(name);
     return names;
 }
 
+// Sets an environment variable of this process (and its children) for the
+// life of the object.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const wchar_t* name, const std::wstring& value) : m_name(name) {
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~EnvironmentScope() { SetEnvironmentVariableW(m_name, nullptr); }
+
+private:
+    const wchar_t* m_name;
+};
+
+// An installed product as the installation leaves it, registered under a
+// product name of the test's own.
 class UninstallTest : public ::testing::Test {
 protected:
     StateRestorer m_restore;
@@ -46,13 +65,22 @@ protected:
     RecorderLog m_log{m_logFolder / L"recorder.log"};
     TemporaryFolder m_tmp{m_temp.Path()};
     BoxWatcher m_boxes;
+    std::unique_ptr<RegisteredScope> m_registered;
 
     void SetUp() override {
+        State().ProductName = L"RemovalTest";
+        State().LanguageLower = L"en_us";
         State().TargetDir = m_target.Path();
         FixtureMedium::Place(L"recorder.exe", m_target / L"pelm.exe");
         FixtureMedium::Place(L"recorder.exe", m_target / L"PUninstall");
         WriteFileBytes(m_target / L"install.log", "\r\r\nFile: wrote 341000 to \"x\"");
         WriteFileBytes(m_target / L"IntallerRes.dll", "resource library");
+        m_registered = std::make_unique<RegisteredScope>(State(), m_target.Path());
+    }
+    void TearDown() override { m_registered.reset(); }
+
+    std::wstring UninstallerRun(const std::wstring& folder, const std::wstring& parameters) const {
+        return L"\"" + folder + L"\\PUninstall.exe\" " + parameters;
     }
 };
 
@@ -67,13 +95,12 @@ TEST_F(UninstallTest, UnregistersThenStartsTheUninstallerFromANewFolderInTheTemp
     ASSERT_EQ(folders.size(), 1u);
     std::wstring folder = m_temp / folders[0];
     EXPECT_EQ(runs[1].Folder, folder);
-    // "/norestart" only, also for a silent removal; the shell quotes the program.
-    EXPECT_EQ(runs[1].CommandLine, L"\"" + folder + L"\\PUninstall.exe\" /norestart");
+    // "/norestart" and the registered folder; the shell quotes the program.
+    EXPECT_EQ(runs[1].CommandLine, UninstallerRun(folder, L"/norestart TARGETDIR=\"" + m_target.Path() + L"\""));
     EXPECT_EQ(ReadFileBytes(folder + L"\\install.log"), ReadFileBytes(m_target / L"install.log"));
     EXPECT_EQ(ReadFileBytes(folder + L"\\IntallerRes.dll"), "resource library");
     // Nothing lands in the shared temporary folder itself.
-    EXPECT_FALSE(FileExists(m_temp / L"PUninstall.exe"));
-    EXPECT_FALSE(FileExists(m_temp / L"install.log"));
+    EXPECT_TRUE(Entries(m_temp.Path(), false).empty());
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -84,65 +111,86 @@ TEST_F(UninstallTest, EachRemovalGetsAFolderOfItsOwn) {
     EXPECT_EQ(SubFolders(m_temp.Path()).size(), 2u);
 }
 
-struct MissingCase {
+TEST_F(UninstallTest, TheRegisteredFolderIsTheTargetHoweverTargetDirSpellsIt) {
+    State().TargetDir = ToLower(m_target.Path()) + L"\\";
+    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 1);
+    std::vector<std::wstring> runs = m_log.CommandLines();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[1].find(L"/norestart TARGETDIR=\"" + m_target.Path() + L"\""), std::wstring::npos)
+        << NarrowUtf8(runs[1]);
+}
+
+// Refused before any change: no program runs, nothing is made in the
+// temporary folder, one box says why.
+struct RefusalCase {
     const char* Name;
-    const wchar_t* File;
-    bool Unregisters;      // false: nothing is changed before the refusal
-    const wchar_t* Box;    // start of the one box shown, or nullptr for none
+    std::function<std::wstring(const std::wstring& target, const std::wstring& other)> TargetDir;
+    bool Registered;
+    const wchar_t* Missing;  // a file taken out of the installation, or nullptr
+    std::function<std::wstring(const std::wstring& target, const std::wstring& asked)> Box;
 };
 
-class UninstallMissingTest : public UninstallTest, public ::testing::WithParamInterface<MissingCase> {};
+class UninstallRefusalTest : public UninstallTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(UninstallMissingTest, StartsNoUninstallerAndLeavesNoFolderInTheTemporaryFolder) {
-    DeleteFileW((m_target / GetParam().File).c_str());
+TEST_P(UninstallRefusalTest, ChangesNothing) {
+    const RefusalCase& c = GetParam();
+    ScratchFolder other{L"other"};
+    // A copy of the installation: the same files, another folder.
+    for (const wchar_t* name : {L"pelm.exe", L"PUninstall", L"install.log", L"IntallerRes.dll"})
+        CopyFileW((m_target / name).c_str(), (other / name).c_str(), FALSE);
+    if (!c.Registered) m_registered.reset();
+    if (c.Missing) DeleteFileW((m_target / c.Missing).c_str());
+    State().TargetDir = c.TargetDir(m_target.Path(), other.Path());
+
     EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
-    // An uninstaller wrongly started would record one run more.
-    const size_t expectedRuns = GetParam().Unregisters ? 1u : 0u;
-    EXPECT_FALSE(m_log.WaitForRuns(expectedRuns + 1, 1000)) << "an uninstaller was started";
-    std::vector<std::wstring> runs = m_log.CommandLines();
-    if (GetParam().Unregisters) {
-        ASSERT_EQ(runs.size(), 1u);
-        EXPECT_EQ(runs[0], L"\"" + m_target.Path() + L"\\pelm.exe\" -UnRegserver -nologo");
-    } else {
-        EXPECT_TRUE(runs.empty());
-    }
+
+    EXPECT_FALSE(m_log.WaitForRuns(1, 500)) << "a program was started";
     EXPECT_TRUE(SubFolders(m_temp.Path()).empty());
     std::vector<SeenBox> boxes = m_boxes.Boxes();
-    if (GetParam().Box) {
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].Text.rfind(m_target.Path() + GetParam().Box, 0), 0u);
-    } else {
-        EXPECT_TRUE(boxes.empty());
-    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.Box(m_target.Path(), TrimRight(State().TargetDir, L'\\')));
 }
 
-// A folder without the installation's log or uninstaller is no installation
-// of this product (a mistyped TARGETDIR): its registration is left alone.
+const auto kTarget = [](const std::wstring& target, const std::wstring&) { return target; };
+const auto kOther = [](const std::wstring&, const std::wstring& other) { return other; };
+std::wstring NotTheInstalledFolder(const std::wstring& target, const std::wstring& asked) {
+    return asked + L" is not the folder in which Pelmora 2016 is installed (" + target +
+           L"). Setup removes only the installed product. Nothing was changed.";
+}
+std::function<std::wstring(const std::wstring&, const std::wstring&)> Incomplete(const wchar_t* file) {
+    return [file](const std::wstring& target, const std::wstring&) {
+        return L"The installation in " + target + L" is incomplete: " + file +
+               L" is missing, and removal needs it. Install Pelmora 2016 into that folder again, then remove it. "
+               L"Nothing was changed.";
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Removal, UninstallMissingTest,
-    ::testing::Values(MissingCase{"InstallLog", L"install.log", false, L" holds no installation of this product"},
-                      MissingCase{"Uninstaller", L"PUninstall", false, L" holds no installation of this product"},
-                      MissingCase{"ResourceLibrary", L"IntallerRes.dll", true, nullptr}),
+    Removal, UninstallRefusalTest,
+    ::testing::Values(
+        RefusalCase{"ACopyOfTheInstallation", kOther, true, nullptr, NotTheInstalledFolder},
+        RefusalCase{"AFolderBelowIt", [](const std::wstring& t, const std::wstring&) { return t + L"\\sub"; }, true,
+                    nullptr, NotTheInstalledFolder},
+        RefusalCase{"NoFolderAtAll", [](const std::wstring&, const std::wstring&) { return std::wstring(); }, true,
+                    nullptr, NotTheInstalledFolder},
+        RefusalCase{"NothingRegistered", kTarget, false, nullptr,
+                    [](const std::wstring&, const std::wstring& asked) {
+                        return L"Pelmora 2016 is not installed on this computer, so " + asked +
+                               L" is not removed. Nothing was changed.";
+                    }},
+        RefusalCase{"WithoutInstallLog", kTarget, true, L"install.log", Incomplete(L"install.log")},
+        RefusalCase{"WithoutUninstaller", kTarget, true, L"PUninstall", Incomplete(L"PUninstall")},
+        RefusalCase{"WithoutResourceLibrary", kTarget, true, L"IntallerRes.dll", Incomplete(L"IntallerRes.dll")}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(UninstallTest, AnEmptyOrForeignFolderChangesNothing) {
-    ScratchFolder foreign{L"foreign"};
-    FixtureMedium::Place(L"recorder.exe", foreign / L"pelm.exe");  // a program of the same name, no log
-    for (const std::wstring& folder : {std::wstring(), foreign.Path(), foreign / L"missing"}) {
-        State().TargetDir = folder;
-        EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0) << NarrowUtf8(folder);
-    }
-    EXPECT_FALSE(m_log.WaitForRuns(1, 500)) << "a program was started";
-    EXPECT_TRUE(m_log.CommandLines().empty());
-    EXPECT_EQ(m_boxes.Boxes().size(), 3u);
-}
-
-TEST_F(UninstallTest, WaitingFromOutsideTheFolderReturnsOnlyOnceTheUninstallerHasEnded) {
+TEST_F(UninstallTest, WaitingFromOutsideTheFolderReturnsOnlyOnceTheUninstallerHasEndedWithItsOutcome) {
     EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 1);
     // No waiting here: the uninstaller's run is recorded before the call returned.
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NE(runs[1].CommandLine.find(L"PUninstall.exe\" /norestart"), std::wstring::npos);
+    EXPECT_NE(runs[1].CommandLine.find(L"PUninstall.exe\" /norestart TARGETDIR="), std::wstring::npos);
+    EnvironmentScope failing(L"RECORDER_EXIT_CODE", L"1");
+    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
 }
 
 TEST(RemovalWaitRulesTest, OnlyTheCopyInsideTheTargetFolderCannotWait) {
@@ -153,13 +201,16 @@ TEST(RemovalWaitRulesTest, OnlyTheCopyInsideTheTargetFolderCannotWait) {
     };
     for (const Case& c : {Case{L"C:\\P\\Pelmora2016", L"C:\\P\\Pelmora2016", true},
                           Case{L"c:\\p\\pelmora2016", L"C:\\P\\Pelmora2016\\", true},
+                          Case{L"C:\\P\\x\\..\\Pelmora2016", L"C:\\P\\Pelmora2016", true},
                           Case{L"D:\\medium", L"C:\\P\\Pelmora2016", false},
                           Case{L"C:\\P\\Pelmora2016\\sub", L"C:\\P\\Pelmora2016", false},
                           Case{L"C:\\P", L"C:\\P\\Pelmora2016", false}}) {
         EXPECT_EQ(RunsFromTarget(c.Setup, c.Target), c.Inside) << NarrowUtf8(c.Setup);
     }
     EXPECT_EQ(UninstallerOutcome(0), 1);
-    for (DWORD code : {1u, 2u, 1603u, 3010u}) EXPECT_EQ(UninstallerOutcome(code), 0) << code;
+    for (DWORD code : {1u, 2u, 3u, 1603u, 3010u}) EXPECT_EQ(UninstallerOutcome(code), 0) << code;
+    EXPECT_EQ(UninstallerParameters(false, L"C:\\P Q\\Pelmora\\"), L"/norestart TARGETDIR=\"C:\\P Q\\Pelmora\"");
+    EXPECT_EQ(UninstallerParameters(true, L"C:\\P"), L"/quiet /norestart TARGETDIR=\"C:\\P\"");
 }
 
 TEST_F(UninstallTest, AMissingProductProgramIsNoFailure) {
@@ -172,6 +223,7 @@ TEST_F(UninstallTest, AMissingProductProgramIsNoFailure) {
 
 TEST_F(UninstallTest, AProductProgramThatCannotStartShowsTheRegisterFailureAndRemovalGoesOn) {
     State().ProductName = L"Pelmora 2016";
+    RegisteredScope registered(State(), m_target.Path());
     WriteFileBytes(m_target / L"pelm.exe", "not a program");
     EXPECT_EQ(UninstallProduct(), 1);
     ASSERT_TRUE(m_log.WaitForRuns(1, 20000));
@@ -180,46 +232,97 @@ TEST_F(UninstallTest, AProductProgramThatCannotStartShowsTheRegisterFailureAndRe
     EXPECT_EQ(boxes[0].Text, L"pelm.exe,Failed to Register,Please reinstall!");
 }
 
+// --- Rollback ------------------------------------------------------------------------
+
 class RollBackTest : public UninstallTest {
 protected:
     ScratchFolder m_medium{L"rbmedium"};
     void SetUp() override {
         UninstallTest::SetUp();
         FixtureMedium::Place(L"recorder.exe", m_medium / L"PUninstall.exe");
+        WriteFileBytes(m_medium / L"IntallerRes.dll", "the medium's library");
+    }
+    // The one folder the rollback made in the temporary folder.
+    std::wstring RollBackFolder() const {
+        std::vector<std::wstring> folders = SubFolders(m_temp.Path());
+        return folders.size() == 1 ? m_temp / folders[0] : L"";
     }
 };
 
-TEST_F(RollBackTest, StartsTheMediumsUninstallerQuietlyOnACopyOfTheLog) {
+// The medium is never written to (it may be read-only): the uninstaller, the
+// library and the log go to a folder of their own in the temporary folder.
+TEST_F(RollBackTest, RunsTheMediumsUninstallerQuietlyFromAFolderOfItsOwnAndWaits) {
     EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 1);
-    ASSERT_TRUE(m_log.WaitForRuns(1, 20000));
+    // Waited for: the run is recorded by the time the call returned.
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].CommandLine, L"\"" + m_medium.Path() + L"\\PUninstall.exe\" /quiet /norestart");
-    EXPECT_EQ(runs[0].Folder, m_medium.Path());
-    EXPECT_EQ(ReadFileBytes(m_medium / L"install.log"), ReadFileBytes(m_target / L"install.log"));
+    const std::wstring folder = RollBackFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(runs[0].Folder, folder);
+    EXPECT_EQ(runs[0].CommandLine,
+              UninstallerRun(folder, L"/quiet /norestart TARGETDIR=\"" + m_target.Path() + L"\""));
+    EXPECT_EQ(ReadFileBytes(folder + L"\\PUninstall.exe"), ReadFileBytes(m_medium / L"PUninstall.exe"));
+    EXPECT_EQ(ReadFileBytes(folder + L"\\IntallerRes.dll"), "the medium's library");
+    EXPECT_EQ(ReadFileBytes(folder + L"\\install.log"), ReadFileBytes(m_target / L"install.log"));
+    EXPECT_EQ(Entries(m_medium.Path(), false), (std::vector<std::wstring>{L"IntallerRes.dll", L"PUninstall.exe"}));
 }
 
-TEST_F(RollBackTest, WaitingGivesTheUninstallersOutcomeAndRemovesTheLogCopy) {
-    for (int code : {0, 1}) {
-        SCOPED_TRACE(code);
-        FixtureMedium::SetExitCode(m_medium / L"PUninstall.exe", code);
-        EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path(), RollBackWait::UntilDone), code == 0 ? 1 : 0);
-        EXPECT_FALSE(FileExists(m_medium / L"install.log"));
-    }
-    EXPECT_EQ(m_log.Runs().size(), 2u);
+TEST_F(RollBackTest, GivesTheUninstallersOutcome) {
+    EnvironmentScope failing(L"RECORDER_EXIT_CODE", L"3");
+    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
+    EXPECT_EQ(m_log.Runs().size(), 1u);
 }
 
-TEST_F(RollBackTest, ALogThatCannotBeCopiedStartsNothing) {
-    // As on a read-only medium, the copy beside the setup cannot be written
-    // (here a folder holds its name; Wine overwrites read-only files).
-    CreateDirectoryW((m_medium / L"install.log").c_str(), nullptr);
+// A run that stopped before any package made the folder (a failing
+// prerequisite) left no install.log, but the setup record and whatever a
+// package registered are still to undo: the uninstaller gets an empty log.
+TEST_F(RollBackTest, ARunThatLeftNoLogIsRolledBackOnAnEmptyOne) {
+    RemoveTree(m_target.Path());
+    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 1);
+    ASSERT_EQ(m_log.Runs().size(), 1u);
+    const std::wstring folder = RollBackFolder();
+    ASSERT_TRUE(FileExists(folder + L"\\install.log"));
+    EXPECT_EQ(ReadFileBytes(folder + L"\\install.log"), "");
+    EXPECT_FALSE(FileExists(m_target.Path())) << "the rollback makes no target folder";
+}
+
+TEST_F(RollBackTest, AMediumWithoutItsUninstallerStartsNothingAndLeavesNoFolder) {
+    DeleteFileW((m_medium / L"PUninstall.exe").c_str());
     EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
-    RemoveDirectoryW((m_medium / L"install.log").c_str());
-    // And a failed run that left no log at all.
-    DeleteFileW((m_target / L"install.log").c_str());
-    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
-    EXPECT_FALSE(m_log.WaitForRuns(1, 1000)) << "an uninstaller was started";
+    EXPECT_TRUE(SubFolders(m_temp.Path()).empty());
     EXPECT_TRUE(m_log.Runs().empty());
+}
+
+// What the uninstaller left is named in the log: the recorder removes nothing.
+TEST_F(RollBackTest, TheLogNamesWhatStayed) {
+    ScratchFolder logFolder{L"rblog"};
+    OpenDiagnosticLog(logFolder / L"setup.log");
+    WriteSetupRecordFrom(State());
+    RollBackFailedInstallFrom(m_medium.Path());
+    CloseDiagnosticLog();
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
+    const std::string log = ReadFileBytes(logFolder / L"setup.log");
+    const std::string expected = NarrowUtf8(
+        L"the rollback left: the setup record HKLM\\SOFTWARE\\Orvanti\\Pelmora\\Pelmora_Setup; the Uninstall entry "
+        L"HKLM\\" + UninstallKeyPath() + L"; the folder " + m_target.Path() + L"\r\n");
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+}
+
+TEST(WhatStayedTest, NothingOfAnInstallationThatIsGoneOrEmpty) {
+    StateRestorer restore;
+    State().ProductName = L"WhatStayedTest";
+    State().LanguageLower = L"en_us";
+    ScratchFolder folder{L"stayed"};
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
+    EXPECT_TRUE(WhatStayed(folder / L"gone").empty());
+    EXPECT_TRUE(WhatStayed(folder.Path()).empty()) << "an empty folder";
+    // Only the administrator's log keeps the folder: nothing of the installation.
+    OpenDiagnosticLog(folder / L"setup.log");
+    LogEvent(L"a line");
+    EXPECT_TRUE(WhatStayed(folder.Path()).empty());
+    WriteFileBytes(folder / L"pelm.exe", "x");
+    EXPECT_EQ(WhatStayed(folder.Path()), std::vector<std::wstring>{L"the folder " + folder.Path()});
+    CloseDiagnosticLog();
 }
 
 TEST(UniqueFolderTest, CreatesAFreshFolderEachTime) {

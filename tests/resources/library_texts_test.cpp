@@ -23,8 +23,10 @@ const TextDef kLibraryTexts[] = {
     Text::Medium64OnSystem32, Text::FolderNotEmpty, Text::PathInputError, Text::InvalidPathCharsWelcome,
     Text::DriveRootRefused, Text::BrowseTitle, Text::InstallFailed,
     Text::ReservedFolderName, Text::FolderNameEndsInDot, Text::FolderPathTooLong, Text::FileInTheWay,
-    Text::FolderUnreachable, Text::FolderNotWritable, Text::FolderOfAnotherProgram, Text::NoInstallationInFolder,
+    Text::FolderUnreachable, Text::FolderNotWritable, Text::FolderOfAnotherProgram,
     Text::SetupIniValueRefused, Text::PackageEntryTooLong,
+    Text::InstalledInAnotherFolder, Text::NothingInstalled, Text::NotTheInstalledFolder, Text::RemovalFileMissing,
+    Text::MediumLibraryMissing, Text::MediumLibraryDamaged,
 };
 
 std::wstring LibraryString(HMODULE module, int id) {
