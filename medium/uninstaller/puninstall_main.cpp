@@ -128,7 +128,8 @@ std::wstring ItemList(const std::vector<std::wstring>& items) {
 }
 
 std::wstring FinalMessage(const std::wstring& product, const RemovalReport& report) {
-    if (report.Leftovers.empty() && report.Skipped.empty()) return product + L" has been removed from this computer.";
+    if (report.Leftovers.empty() && report.Skipped.empty() && report.Kept.empty())
+        return product + L" has been removed from this computer.";
     std::wstring message;
     if (!report.Leftovers.empty()) {
         message = product + L" has been removed, but these items could not be removed:\r\n" + ItemList(report.Leftovers);
@@ -138,6 +139,9 @@ std::wstring FinalMessage(const std::wstring& product, const RemovalReport& repo
     if (!report.Skipped.empty())
         message += L"\r\n\r\nThese records of install.log or packages.manifest were skipped: they name what is not " +
                    product + L"'s, and nothing was changed there:\r\n" + ItemList(report.Skipped);
+    if (!report.Kept.empty())
+        message += L"\r\n\r\nThese folders were kept: they hold files that the installation did not put there:\r\n" +
+                   ItemList(report.Kept);
     return message;
 }
 

@@ -57,6 +57,7 @@ public:
 
     void Skip(const std::wstring& what) { AddOnce(m_report.Skipped, what); }
     void Left(const std::wstring& what) { AddOnce(m_report.Leftovers, what); }
+    void Keep(const std::wstring& folder) { AddOnce(m_report.Kept, folder); }
 
     // A file of the product's; a link goes as a link.
     void DeleteFileNamed(const std::wstring& path) {
@@ -257,6 +258,6 @@ RemovalReport RemoveInstallation(const InstallLogRecords& records, const Product
             remover.RemoveEmptyFolder(*folder, claim);
         }
     }
-    if (standin::FolderExists(target)) remover.Left(target);
+    if (standin::FolderExists(target)) remover.Keep(target);
     return report;
 }

@@ -13,6 +13,10 @@
 struct RemovalReport {
     std::vector<std::wstring> Leftovers;  // files, folders or keys that could not be removed
     std::vector<std::wstring> Skipped;    // what records named outside the product's own; left untouched
+    // Product folders that stay because they hold what the installation did
+    // not put there (the administrator's log, a user's drawing). Keeping them
+    // is right, not a failure: everything of the product's in them is gone.
+    std::vector<std::wstring> Kept;
 };
 
 // `progress` is told what is being removed (for the window); it may be empty.

@@ -217,7 +217,7 @@ TEST(MediumUninstaller, DeletesOnlyWhatIsTheProducts) {
     CopyInto(target + L"\\install.log", copy + L"\\install.log");
     ProgramRun run = RunCommand(L"\"" + copy + L"\\PUninstall.exe\" /quiet /norestart");
     ASSERT_TRUE(run.Ended);
-    EXPECT_EQ(run.ExitCode, 1u);  // the target folder stays, and that is reported
+    EXPECT_EQ(run.ExitCode, 1u);  // records naming what is not the product's were skipped, and that is reported
     EXPECT_TRUE(FileExists(outside));
     EXPECT_TRUE(FileExists(sibling));
     EXPECT_TRUE(FolderExists(target + L"\\My Drawings"));
