@@ -31,10 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/access_keys.h"
 #include "framework/display_scale.h"
 #include "framework/handles.h"
 #include "framework/win_app.h"
 #include "tests/common/test_paths.h"
+#include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "wizard/page_ids.h"
@@ -220,6 +222,10 @@ protected:
         if (m_library) FreeLibrary(m_library);
     }
 
+    // The pages at rest, as Windows shows them by default: no focus ring and
+    // no access keys until the keyboard is used.
+    KeyboardCuesSetting m_cues{false};
+
     bool Common() const {
         for (int dpi : kArtworkDpis)
             if (dpi == m_dpi) return true;
@@ -245,8 +251,14 @@ void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout)
     GetClientRect(page, &client);
     EXPECT_NEAR(client.right, Scaled(layout.Width * 1.5), 1.0) << "page width";
     EXPECT_NEAR(client.bottom, Scaled(layout.Height * 1.5), 1.0) << "page height";
-    // Template order is the child order; controls created at run time follow.
-    HWND child = GetWindow(page, GW_CHILD);
+    // Template order is the child order; the feature rows made at run time
+    // stand among them in the tab order and are skipped here.
+    auto templateChild = [](HWND child) {
+        while (child && GetDlgCtrlID(child) >= IDC_FEATURE_BUTTON_FIRST && GetDlgCtrlID(child) < IDC_PICTURE_TEXT)
+            child = GetWindow(child, GW_HWNDNEXT);
+        return child;
+    };
+    HWND child = templateChild(GetWindow(page, GW_CHILD));
     for (const auto& item : layout.Items) {
         ASSERT_NE(child, nullptr);
         SCOPED_TRACE("control " + std::to_string(static_cast<int>(item.Id)) + ", " + FontReport(child));
@@ -255,7 +267,7 @@ void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout)
         EXPECT_NEAR(rect.top, Scaled(item.Y * 1.5), 1.0);
         EXPECT_NEAR(rect.right - rect.left, Scaled(item.Width * 1.5), 1.0);
         EXPECT_NEAR(rect.bottom - rect.top, Scaled(item.Height * 1.5), 1.0);
-        child = GetWindow(child, GW_HWNDNEXT);
+        child = templateChild(GetWindow(child, GW_HWNDNEXT));
     }
 }
 
@@ -342,8 +354,11 @@ void PageScaleTest::CheckTexts(CGalleryPage& page) {
 
     for (HWND child = GetWindow(page.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        const std::wstring text = WindowText(child);
         const std::wstring className = ClassOf(child);
+        // What the control draws: without its access-key marks, unless it
+        // shows its text as it is (SS_NOPREFIX).
+        const bool marks = className == L"Button" || !(GetWindowLongW(child, GWL_STYLE) & SS_NOPREFIX);
+        const std::wstring text = marks ? WithoutAccessKeyMarks(WindowText(child)) : WindowText(child);
         if (!IsWindowVisible(child) || text.empty() || pictureButtons.count(id)) continue;
         if (className != L"Button" && className != L"Static") continue;   // edit boxes and the licence scroll
         const RECT rect = ClientRectOf(page.m_hWnd, child);
