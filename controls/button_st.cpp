@@ -488,7 +488,6 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
     }
 
     if (m_transparent) PaintParentBackground(&dc);
-    else if (system) dc.FillSolidRect(rect, ::GetSysColor(COLOR_WINDOW));
     else OnDrawBackground(&dc, &rect);
     // What lies under the face: the page a focus ring must stand out from.
     const COLORREF page = ::GetPixel(dc, rect.left, rect.top);

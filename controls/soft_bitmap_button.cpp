@@ -165,9 +165,23 @@ void CSoftBitmapButton::DrawInSystemColours(const DRAWITEMSTRUCT& item) {
     }
 }
 
+bool CSoftBitmapButton::PressedByEnter() const {
+    HWND focus = ::GetFocus();
+    if (focus == m_hWnd) return true;
+    HWND parent = GetParent();
+    if (!parent) return m_isDefault;
+    // Another push button with the focus takes Enter; else the dialog's default.
+    if (focus && ::GetParent(focus) == parent &&
+        (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        return false;
+    }
+    const LRESULT defaultId = ::SendMessageW(parent, DM_GETDEFID, 0, 0);
+    return HIWORD(defaultId) == DC_HASDEFID && LOWORD(defaultId) == GetDlgCtrlID();
+}
+
 void CSoftBitmapButton::DescribeAccessible(AccessibleFacts& facts) {
     facts.Role = ROLE_SYSTEM_PUSHBUTTON;
-    if (m_isDefault) facts.AddState |= STATE_SYSTEM_DEFAULT;
+    if (PressedByEnter()) facts.AddState |= STATE_SYSTEM_DEFAULT;
     if (!IsWindowEnabled()) {
         facts.AddState |= STATE_SYSTEM_UNAVAILABLE;
         facts.RemoveState |= STATE_SYSTEM_FOCUSABLE;

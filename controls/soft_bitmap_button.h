@@ -31,6 +31,10 @@ public:
     // not even the normal picture exists.
     HBITMAP ChoosePicture(UINT itemState, BOOL hover) const;
 
+    // Whether Enter presses this button now: it has the focus, or it is the
+    // dialog's default and no other push button has the focus. Screen readers
+    // hear it as the default button.
+    bool PressedByEnter() const;
     void DescribeAccessible(AccessibleFacts& facts) override;
 
 protected:

@@ -170,7 +170,8 @@ BOOL CPelmPage::OnCommand(UINT id, UINT code) {
 }
 
 HBRUSH CPelmPage::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
-    if (m_commonControlColours && kind == CTLCOLOR_STATIC) {
+    // In high contrast the base gives the system's colours.
+    if (m_commonControlColours && kind == CTLCOLOR_STATIC && !HighContrastOn()) {
         dc->SetTextColor(kWhite);
         dc->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
