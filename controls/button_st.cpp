@@ -180,6 +180,19 @@ void CButtonST::MoveInGroup(bool forward) {
     ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(next), BN_CLICKED), reinterpret_cast<LPARAM>(next));
 }
 
+COLORREF CButtonST::PageColour() {
+    // Transparent: the snapshot of the page under the button. Else the
+    // button's own face colour, where it paints one.
+    if (m_transparent && m_backgroundDC.m_hDC) return ::GetPixel(m_backgroundDC, 0, 0);
+    HWND parent = GetParent();
+    RECT window{};
+    GetWindowRect(&window);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
+    CClientDC parentDC(parent);
+    const COLORREF under = ::GetPixel(parentDC, window.left, window.top);
+    return under == CLR_INVALID ? m_colors[BackOut] : under;
+}
+
 void CButtonST::DescribeAccessible(AccessibleFacts& facts) {
     switch (m_choiceKind) {
     case ChoiceKind::Radio: facts.Role = ROLE_SYSTEM_RADIOBUTTON; break;
@@ -378,7 +391,16 @@ void CButtonST::PaintParentBackground(CDC* dc) {
         m_backgroundDC.CreateCompatibleDC(&parentDC);
         m_backgroundBitmap.CreateCompatibleBitmap(parentDC, width, height);
         m_oldBackgroundBitmap = m_backgroundDC.SelectObject(m_backgroundBitmap);
-        m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
+        // The parent's background as its own erase draws it there. Read off
+        // the screen instead, the snapshot could hold what the button itself
+        // showed last (its focus ring, an old icon) wherever the parent had
+        // repainted only elsewhere; the screen is the fallback for a parent
+        // that paints no background when asked.
+        POINT origin{};
+        ::SetWindowOrgEx(m_backgroundDC, window.left, window.top, &origin);
+        const bool erased = ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_backgroundDC.m_hDC), 0) != 0;
+        ::SetWindowOrgEx(m_backgroundDC, origin.x, origin.y, nullptr);
+        if (!erased) m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
     }
     dc->BitBlt(0, 0, width, height, m_backgroundDC, 0, 0, SRCCOPY);
 }
@@ -489,8 +511,7 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
 
     if (m_transparent) PaintParentBackground(&dc);
     else OnDrawBackground(&dc, &rect);
-    // What lies under the face: the page a focus ring must stand out from.
-    const COLORREF page = ::GetPixel(dc, rect.left, rect.top);
+    const COLORREF page = PageColour();
 
     if (m_isPressed) {
         if (m_isFlat) {

@@ -102,6 +102,8 @@ protected:
     void MoveInGroup(bool forward);
     void DrawCaption(CDC& dc, const std::wstring& title, RECT* caption, UINT format, bool accessKeys);
     void DrawChoiceMark(CDC& dc, const RECT& item, RECT* caption, bool disabled);
+    // The colour around the button, which a focus ring must stand out from.
+    COLORREF PageColour();
 
     struct IconRecord {
         unique_hicon icon;

@@ -108,8 +108,17 @@ RECT CPelmPage::EditRingRect(HWND edit) const {
 }
 
 void CPelmPage::InvalidateEditRing(HWND edit) {
-    const RECT ring = EditRingRect(edit);
-    InvalidateRect(&ring, TRUE);
+    // Only around the edit: the page's erase would paint over the edit itself.
+    RECT inner{};
+    ::GetWindowRect(edit, &inner);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&inner), 2);
+    const RECT outer = EditRingRect(edit);
+    HRGN ring = ::CreateRectRgnIndirect(&outer);
+    HRGN hole = ::CreateRectRgnIndirect(&inner);
+    ::CombineRgn(ring, ring, hole, RGN_DIFF);
+    ::InvalidateRgn(m_hWnd, ring, TRUE);
+    ::DeleteObject(hole);
+    ::DeleteObject(ring);
 }
 
 void CPelmPage::DrawEditRing(CDC& dc) {
@@ -118,10 +127,11 @@ void CPelmPage::DrawEditRing(CDC& dc) {
     RECT rect{};
     ::GetWindowRect(edit, &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    // The edit's face is the system's window colour; the page is what lies
-    // where the ring goes.
-    const COLORREF face = ::GetSysColor(COLOR_WINDOW);
-    const COLORREF page = HighContrastOn() ? face : ::GetPixel(dc, rect.left - 1, rect.top - 1);
+    // The ring lies between the page and the edit's frame (WS_BORDER, in the
+    // system's frame colour), and must stand out from both.
+    const bool system = HighContrastOn();
+    const COLORREF face = ::GetSysColor(system ? COLOR_WINDOW : COLOR_WINDOWFRAME);
+    const COLORREF page = system ? face : ::GetPixel(dc, rect.left - 1, rect.top - 1);
     const RECT ring = OutsideFocusRingRect(rect, m_dpi, ChooseFocusRingColours(face, page));
     DrawFocusRing(dc, ring, m_dpi, face, page);
 }

@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "framework/access_keys.h"
+#include "controls/focus_ring.h"
 #include "framework/display_scale.h"
+#include "framework/keyboard_cues.h"
 #include "framework/handles.h"
 #include "framework/win_app.h"
 #include "tests/common/test_paths.h"
@@ -240,11 +242,125 @@ protected:
     void CheckTexts(CGalleryPage& page);
     void CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown, const Pixels& background);
     void CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background);
-    void Record(CGalleryPage& page, const Pixels& shown);
+    void Record(CGalleryPage& page, const Pixels& shown, const wchar_t* subfolder = nullptr);
+    void CheckFocusRings(CGalleryPage& page);
 
     HMODULE m_library = nullptr;
     int m_dpi = 96;
 };
+
+// The focus ring a control shows once the keyboard gives it the focus: the
+// pixels that changed between the page before and after, around `control`.
+struct RingFound {
+    bool Found = false;
+    RECT Box{};            // where pixels changed
+    int Thickness = 0;     // changed rows down from the top, halfway along
+    COLORREF Outer = 0;    // the ring's outermost colour there
+    COLORREF Inner = 0;    // ... and its innermost
+    COLORREF Page = 0;     // what lay outside it before
+    COLORREF Face = 0;     // what lies inside it
+};
+
+RingFound FindRing(const Pixels& before, const Pixels& after, const RECT& around) {
+    RingFound ring;
+    RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = std::max<LONG>(0, around.top); y < std::min<LONG>(after.Height, around.bottom); ++y) {
+        for (int x = std::max<LONG>(0, around.left); x < std::min<LONG>(after.Width, around.right); ++x) {
+            if (before.At(x, y) == after.At(x, y)) continue;
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    }
+    if (box.left > box.right || box.top < 1) return ring;
+    ring.Found = true;
+    ring.Box = box;
+    const int x = (box.left + box.right) / 2;
+    int y = box.top;
+    while (y < box.bottom && before.At(x, y) != after.At(x, y)) ++y;
+    ring.Thickness = y - box.top;
+    ring.Outer = after.At(x, box.top);
+    ring.Inner = after.At(x, y - 1);
+    ring.Page = before.At(x, box.top - 1);
+    ring.Face = after.At(x, std::min<int>(y, after.Height - 1));
+    return ring;
+}
+
+bool IsEditControl(HWND window) {
+    const std::wstring name = ClassOf(window);
+    return name == L"Edit" || name.rfind(L"RichEdit", 0) == 0;
+}
+
+// The page's tab stops, from the first one round.
+std::vector<HWND> TabStops(HWND page) {
+    std::vector<HWND> stops;
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    for (HWND stop = first; stop; stop = GetNextDlgTabItem(page, stop, FALSE)) {
+        if (!stops.empty() && stop == first) break;
+        stops.push_back(stop);
+        if (stops.size() > 40) break;
+    }
+    return stops;
+}
+
+void Flush(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
+Pixels Capture(HWND page) {
+    Flush(page);
+    RECT client{};
+    GetClientRect(page, &client);
+    HDC dc = GetDC(page);
+    Pixels shown = ReadPixels(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(page, dc);
+    return shown;
+}
+
+void PageScaleTest::CheckFocusRings(CGalleryPage& page) {
+    HWND window = page.m_hWnd;
+    const int band = FocusRingBand(m_dpi);
+    // As the first Tab does: the focus shows from now on.
+    ShowKeyboardCues(window, UISF_HIDEFOCUS);
+    const std::vector<HWND> stops = TabStops(window);
+    ASSERT_FALSE(stops.empty());
+    for (size_t i = 0; i < stops.size(); ++i) {
+        HWND control = stops[i];
+        SCOPED_TRACE("control " + std::to_string(GetDlgCtrlID(control)));
+        // The focus elsewhere (nowhere where the page has one stop only).
+        HWND elsewhere = stops[(i + stops.size() - 1) % stops.size()];
+        if (elsewhere == control) SetFocus(nullptr);
+        else SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(elsewhere), TRUE);
+        const Pixels before = Capture(window);
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        ASSERT_EQ(GetFocus(), control);
+        const Pixels after = Capture(window);
+
+        const RECT rect = ClientRectOf(window, control);
+        // Edit controls draw no ring of their own: the page draws it outside them.
+        const bool outside = IsEditControl(control);
+        RECT around = rect;
+        if (outside) InflateRect(&around, 3 * band, 3 * band);
+        const RingFound ring = FindRing(before, after, around);
+        ASSERT_TRUE(ring.Found) << "no ring";
+        if (outside) {
+            EXPECT_LT(ring.Box.left, rect.left);
+            EXPECT_LT(ring.Box.top, rect.top);
+            EXPECT_GT(ring.Box.right, rect.right);
+            EXPECT_GT(ring.Box.bottom, rect.bottom);
+        } else {
+            EXPECT_EQ(ring.Box.left, rect.left);
+            EXPECT_EQ(ring.Box.top, rect.top);
+            EXPECT_EQ(ring.Box.bottom, rect.bottom);
+            EXPECT_LE(ring.Box.right, rect.right);
+        }
+        EXPECT_GE(ring.Thickness, band) << "at least 2 px at 96 dpi, scaled";
+        EXPECT_GE(ContrastRatio(ring.Outer, ring.Page), 3.0)
+            << std::hex << "ring " << ring.Outer << " on the page " << ring.Page;
+        EXPECT_GE(ContrastRatio(ring.Inner, ring.Face), 3.0)
+            << std::hex << "ring " << ring.Inner << " on the face " << ring.Face;
+        if (i == 0) Record(page, after, L"focus");
+    }
+}
 
 void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout) {
     RECT client{};
@@ -444,17 +560,22 @@ void PageScaleTest::CheckLabelInset(CGalleryPage& page, const Pixels& shown, con
     EXPECT_NEAR(first - widths.abcA, rect.left + ScaleToDpi(4, m_dpi), 2) << FontReport(label);
 }
 
-void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
+void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown, const wchar_t* subfolder) {
     const std::string folder = Env("SETUP_SCREENSHOT_DIR");
     const std::wstring name = page.Variant().Name;
     if (!folder.empty()) {
         std::wstring path = Wide(folder) + L"\\" + std::to_wstring(m_dpi);
         CreateDirectoryW(path.c_str(), nullptr);
+        if (subfolder) {
+            path += std::wstring(L"\\") + subfolder;
+            CreateDirectoryW(path.c_str(), nullptr);
+        }
         if (GetParam().Chinese) {
             path += L"\\zh_cn";
             CreateDirectoryW(path.c_str(), nullptr);
         }
         SaveBmp(shown, path + L"\\" + name + L".bmp");
+        if (subfolder) return;
     }
     const std::string log = Env("SETUP_GEOMETRY_LOG");
     if (log.empty()) return;
@@ -530,6 +651,27 @@ TEST_P(PageScaleTest, EveryPageIsTheDesignLayoutAtTheDisplayScaleWithItsPictures
         CGalleryPage page(variant, options);
         ASSERT_NE(page.DoModal(), -1) << "the page cannot be created";
         EXPECT_TRUE(inspected) << "the page was never shown";
+    }
+}
+
+// Tabbed to, each control of each page shows the skin's ring: at its edge (or
+// around an edit box), at least 2 px at 96 dpi scaled with the display, and
+// standing out by 3:1 from the page around it and from the control's face.
+TEST_P(PageScaleTest, EveryFocusableControlShowsItsRingOnceTabbedTo) {
+    for (const auto& variant : GalleryVariants()) {
+        SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi");
+        GalleryOptions options;
+        options.Chinese = GetParam().Chinese;
+        options.CloseAfterMs = 20000;
+        bool inspected = false;
+        options.OnShown = [&](CGalleryPage& page) {
+            inspected = true;
+            CheckFocusRings(page);
+            page.EndDialog(IDCANCEL);
+        };
+        CGalleryPage page(variant, options);
+        ASSERT_NE(page.DoModal(), -1);
+        EXPECT_TRUE(inspected);
     }
 }
 
