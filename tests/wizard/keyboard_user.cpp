@@ -37,6 +37,22 @@ void Press(HWND window, std::initializer_list<WORD> chord) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void Type(HWND window, const std::wstring& text) {
+    HWND root = ::GetAncestor(window, GA_ROOT);
+    if (root && ::GetForegroundWindow() != root) ::SetForegroundWindow(root);
+    std::vector<INPUT> inputs;
+    for (wchar_t ch : text) {
+        for (bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = ch;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 HWND FocusOf(HWND window) {
     GUITHREADINFO info{sizeof(info)};
     if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;

@@ -18,6 +18,8 @@ namespace keyboard_user {
 // releases them in reverse order: {VK_MENU, 'N'} is Alt+N, {VK_SHIFT, VK_TAB}
 // is Shift+Tab.
 void Press(HWND window, std::initializer_list<WORD> chord);
+// Types `text` as characters (Unicode key input), into whatever has the focus.
+void Type(HWND window, const std::wstring& text);
 
 // The control with the keyboard focus in `window`'s thread (any process).
 HWND FocusOf(HWND window);
