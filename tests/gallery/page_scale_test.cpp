@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "framework/access_keys.h"
+#include "controls/access_key_mark.h"
 #include "controls/focus_ring.h"
 #include "framework/display_scale.h"
 #include "framework/keyboard_cues.h"
@@ -244,6 +245,7 @@ protected:
     void CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background);
     void Record(CGalleryPage& page, const Pixels& shown, const wchar_t* subfolder = nullptr);
     void CheckFocusRings(CGalleryPage& page);
+    void CheckAccessKeys(CGalleryPage& page);
 
     HMODULE m_library = nullptr;
     int m_dpi = 96;
@@ -260,6 +262,12 @@ struct RingFound {
     COLORREF Page = 0;     // what lay outside it before
     COLORREF Face = 0;     // what lies inside it
 };
+
+// A captured pixel (0xRRGGBB) as a COLORREF (0xBBGGRR), and back.
+COLORREF AsColour(DWORD pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+DWORD AsPixel(COLORREF colour) {
+    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (static_cast<DWORD>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
 
 RingFound FindRing(const Pixels& before, const Pixels& after, const RECT& around) {
     RingFound ring;
@@ -280,10 +288,10 @@ RingFound FindRing(const Pixels& before, const Pixels& after, const RECT& around
     int y = box.top;
     while (y < box.bottom && before.At(x, y) != after.At(x, y)) ++y;
     ring.Thickness = y - box.top;
-    ring.Outer = after.At(x, box.top);
-    ring.Inner = after.At(x, y - 1);
-    ring.Page = before.At(x, box.top - 1);
-    ring.Face = after.At(x, std::min<int>(y, after.Height - 1));
+    ring.Outer = AsColour(after.At(x, box.top));
+    ring.Inner = AsColour(after.At(x, y - 1));
+    ring.Page = AsColour(before.At(x, box.top - 1));
+    ring.Face = AsColour(after.At(x, std::min<int>(y, after.Height - 1)));
     return ring;
 }
 
@@ -359,6 +367,49 @@ void PageScaleTest::CheckFocusRings(CGalleryPage& page) {
         EXPECT_GE(ContrastRatio(ring.Inner, ring.Face), 3.0)
             << std::hex << "ring " << ring.Inner << " on the face " << ring.Face;
         if (i == 0) Record(page, after, L"focus");
+    }
+}
+
+void PageScaleTest::CheckAccessKeys(CGalleryPage& page) {
+    HWND window = page.m_hWnd;
+    // Out of the way: no control has the focus, so only access keys change.
+    SetFocus(nullptr);
+    const Pixels before = Capture(window);
+    // As Alt does.
+    ShowKeyboardCues(window, UISF_HIDEACCEL);
+    SetFocus(nullptr);
+    const Pixels after = Capture(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        const int id = GetDlgCtrlID(child);
+        const std::wstring text = WindowText(child);
+        const RECT rect = ClientRectOf(window, child);
+        int changed = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (before.At(x, y) != after.At(x, y)) ++changed;
+        SCOPED_TRACE("control " + std::to_string(id) + " '" + Narrow(text) + "'");
+        if (!AccessKeyOf(text)) {
+            EXPECT_EQ(changed, 0) << "a control without access key changed";
+            continue;
+        }
+        EXPECT_GT(changed, 0) << "the access key is not underlined";
+        // A picture button draws the underline the artwork marks for its
+        // picture, in the caption's colour, scaled with the picture.
+        for (const auto& button : page.Variant().Buttons) {
+            if (button.Id != id || !IsWindowEnabled(child)) continue;
+            const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+            auto mark = LoadAccessKeyMark(ResourceModule(), static_cast<UINT>(button.Normal), m_dpi, size);
+            ASSERT_TRUE(mark.has_value()) << "no access-key mark for picture " << button.Normal;
+            const RECT line = mark->Rect;
+            EXPECT_GE(line.right - line.left, ScaleToDpi(2, m_dpi));
+            int wrong = 0;
+            for (int y = line.top; y < line.bottom; ++y)
+                for (int x = line.left; x < line.right; ++x)
+                    if (after.At(rect.left + x, rect.top + y) != AsPixel(mark->Colour)) ++wrong;
+            EXPECT_EQ(wrong, 0) << "the underline is not where its picture's mark says";
+            EXPECT_EQ(changed, (line.right - line.left) * (line.bottom - line.top)) << "more than the underline changed";
+        }
     }
 }
 
@@ -667,6 +718,27 @@ TEST_P(PageScaleTest, EveryFocusableControlShowsItsRingOnceTabbedTo) {
         options.OnShown = [&](CGalleryPage& page) {
             inspected = true;
             CheckFocusRings(page);
+            page.EndDialog(IDCANCEL);
+        };
+        CGalleryPage page(variant, options);
+        ASSERT_NE(page.DoModal(), -1);
+        EXPECT_TRUE(inspected);
+    }
+}
+
+// Once Alt shows the access keys (and only then), every caption with one
+// underlines it: a picture button where its artwork's mark says, in the
+// caption's colour; nothing else on the page changes.
+TEST_P(PageScaleTest, AccessKeysAreUnderlinedOnceShown) {
+    for (const auto& variant : GalleryVariants()) {
+        SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi");
+        GalleryOptions options;
+        options.Chinese = GetParam().Chinese;
+        options.CloseAfterMs = 20000;
+        bool inspected = false;
+        options.OnShown = [&](CGalleryPage& page) {
+            inspected = true;
+            CheckAccessKeys(page);
             page.EndDialog(IDCANCEL);
         };
         CGalleryPage page(variant, options);
