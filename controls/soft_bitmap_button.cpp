@@ -109,7 +109,7 @@ void CSoftBitmapButton::DrawKeyboardCues(const DRAWITEMSTRUCT& item, int slot) {
     const RECT& rect = item.rcItem;
     const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
     const int dpi = DisplayDpiOf(item.hDC);
-    if (cues.AccessKeys && m_pictureIds[slot]) {
+    if (cues.AccessKeys && m_pictureIds[slot] && AccessKeyOf(GetWindowText())) {
         if (auto mark = LoadAccessKeyMark(ResourceModule(), m_pictureIds[slot], dpi, size)) {
             RECT line = mark->Rect;
             ::OffsetRect(&line, rect.left, rect.top);
