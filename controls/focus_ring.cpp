@@ -1,7 +1,6 @@
 #include "controls/focus_ring.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 #include "framework/display_scale.h"
@@ -12,14 +11,23 @@ constexpr double kWanted = 3.0;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kNearBlack = RGB(0x1e, 0x1e, 0x1e);
 
-double Channel(BYTE value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+// The linear light of each 8-bit sRGB value, worked out by the compiler:
+// the program carries the table, not a pow().
+struct LinearTable {
+    float Value[256];
+};
+constexpr LinearTable kLinear = [] {
+    LinearTable table{};
+    for (int i = 0; i < 256; ++i) {
+        const double c = i / 255.0;
+        table.Value[i] = static_cast<float>(c <= 0.03928 ? c / 12.92 : __builtin_pow((c + 0.055) / 1.055, 2.4));
+    }
+    return table;
+}();
 
 double Luminance(COLORREF colour) {
-    return 0.2126 * Channel(GetRValue(colour)) + 0.7152 * Channel(GetGValue(colour)) +
-           0.0722 * Channel(GetBValue(colour));
+    return 0.2126 * kLinear.Value[GetRValue(colour)] + 0.7152 * kLinear.Value[GetGValue(colour)] +
+           0.0722 * kLinear.Value[GetBValue(colour)];
 }
 
 void FillBand(HDC dc, const RECT& outer, int band, COLORREF colour) {
