@@ -62,6 +62,7 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd) {
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        ForgetKeyboardCues(m_hWnd);
         ::DestroyWindow(m_hWnd);
     }
     if (owner && disabledOwner) ::SetActiveWindow(owner);

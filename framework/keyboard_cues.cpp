@@ -34,6 +34,8 @@ void StartKeyboardCues(HWND dialog) {
     ::SetPropW(TopLevel(dialog), kCuesProperty, reinterpret_cast<HANDLE>(hidden | kKept));
 }
 
+void ForgetKeyboardCues(HWND dialog) { ::RemovePropW(TopLevel(dialog), kCuesProperty); }
+
 void ShowKeyboardCues(HWND window, WORD uisFlags) {
     HWND root = TopLevel(window);
     const UINT_PTR stored = reinterpret_cast<UINT_PTR>(::GetPropW(root, kCuesProperty));

@@ -30,6 +30,8 @@ void StartKeyboardCues(HWND dialog);
 // controls, before the dialog's keyboard handling: navigation keys and Alt
 // show the cues, a mouse button press counts as mouse input.
 void NoteInput(HWND dialog, const MSG& message);
+// Before the dialog is destroyed: drops what StartKeyboardCues stored.
+void ForgetKeyboardCues(HWND dialog);
 // Shows the cues named by `uisFlags` (UISF_HIDEFOCUS, UISF_HIDEACCEL) in
 // `window`'s top-level window, e.g. for a WM_CHANGEUISTATE with UIS_CLEAR.
 void ShowKeyboardCues(HWND window, WORD uisFlags);

@@ -24,6 +24,7 @@ using namespace keyboard_user;
 
 struct Titles {
     const wchar_t* Welcome;
+    const wchar_t* Features;
     const wchar_t* License;
     const wchar_t* StartCopy;
     const wchar_t* CopyFiles;
@@ -31,8 +32,9 @@ struct Titles {
     const wchar_t* Maintenance;
     const wchar_t* Error;
 };
-const Titles kEnglish{kWelcome, kLicense, kStartCopy, kCopyFiles, kFinish, kMaintenance, kError};
-const Titles kChinese{L"Pelmora 2016 安装程序 - 欢迎",     L"Pelmora 2016 安装程序 - 许可协议",
+const Titles kEnglish{kWelcome, kFeatures, kLicense, kStartCopy, kCopyFiles, kFinish, kMaintenance, kError};
+const Titles kChinese{L"Pelmora 2016 安装程序 - 欢迎",     L"Pelmora 2016 安装程序 - 功能",
+                      L"Pelmora 2016 安装程序 - 许可协议",
                       L"Pelmora 2016 安装程序 - 准备安装", L"Pelmora 2016 安装程序 - 正在安装",
                       L"Pelmora 2016 安装程序 - 完成",     L"Pelmora 2016 安装程序 - 维护",
                       L"Pelmora 2016 安装程序 - 未完成"};
@@ -85,7 +87,20 @@ TEST_F(KeyboardOnly, InstallsWithKeysAlone) {
         << "typed: " << testing::PrintToString(driver::ControlText(welcome, IDC_WELCOME_FOLDER));
     ASSERT_TRUE(KeysTo(welcome, {VK_TAB}, IDC_WELCOME_BROWSE));
     run.Shot(welcome, m_shots + L"01_welcome_browse_focused");
-    ASSERT_TRUE(KeysTo(welcome, {VK_SHIFT, VK_TAB}, IDC_WELCOME_FOLDER));
+
+    // Alt+O: the features, a check box to Space, Alt+B back (the folder stays).
+    Press(welcome, {VK_MENU, 'O'});
+    HWND features = run.WaitPage(m_titles.Features);
+    ASSERT_TRUE(features) << "Alt+O did not open the features";
+    ASSERT_TRUE(FocusOn(features, IDC_FEATURE_BUTTON_FIRST)) << "the first feature is the first stop";
+    const AccessibleReading first = Heard(features, IDC_FEATURE_BUTTON_FIRST);
+    EXPECT_EQ(first.Role, ROLE_SYSTEM_CHECKBUTTON);
+    EXPECT_FALSE(first.Description.empty()) << "the feature's description";
+    Press(features, {VK_MENU, 'B'});
+    welcome = run.WaitPage(m_titles.Welcome, 20000, welcome);
+    ASSERT_TRUE(welcome) << "Alt+B did not return to the Welcome page";
+    ASSERT_TRUE(FocusOn(welcome, IDC_WELCOME_FOLDER));
+    EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), m_medium.Target());
     Press(welcome, {VK_RETURN});
 
     // Licence: the text first, then the declined choice; the arrow accepts.
@@ -120,6 +135,9 @@ TEST_F(KeyboardOnly, InstallsWithKeysAlone) {
         const AccessibleReading bar = Heard(progress, IDC_PROGRESS);
         EXPECT_EQ(bar.Role, ROLE_SYSTEM_PROGRESSBAR);
         EXPECT_EQ(bar.Value.empty() ? L'?' : bar.Value.back(), L'%') << testing::PrintToString(bar.Value);
+        EXPECT_EQ(Heard(progress, IDC_REQUIREMENT_LINK).Role, ROLE_SYSTEM_LINK);
+        // Neither Enter (on Cancel) nor Esc stops the installation.
+        Press(progress, {VK_RETURN});
         Press(progress, {VK_ESCAPE});
     }
 

@@ -258,6 +258,38 @@ protected:
         }
     }
 
+    // Every control of the page, heard as it is: its true role (never the
+    // plain client area the system's proxy would say), its name, and hidden
+    // ones (placeholders, decoration) invisible.
+    static void CheckEveryControl(Person& person) {
+        for (HWND child = ::GetWindow(person.Page(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            SCOPED_TRACE("control " + std::to_string(::GetDlgCtrlID(child)));
+            const AccessibleReading heard = ReadAccessible(child);
+            ASSERT_EQ(heard.Result, S_OK);
+            wchar_t className[64] = L"";
+            ::GetClassNameW(child, className, 64);
+            const std::wstring kind = className;
+            if (!::IsWindowVisible(child) || ::GetDlgCtrlID(child) == IDC_SHADE) {
+                EXPECT_TRUE(heard.State & STATE_SYSTEM_INVISIBLE);
+                continue;
+            }
+            wchar_t text[1024] = L"";
+            ::GetWindowTextW(child, text, 1024);
+            if (kind == L"Static") {
+                EXPECT_TRUE(heard.Role == ROLE_SYSTEM_STATICTEXT || heard.Role == ROLE_SYSTEM_LINK) << heard.Role;
+                EXPECT_EQ(heard.Name, WithoutAccessKeyMarks(text));
+            } else if (kind == L"Button") {
+                EXPECT_TRUE(heard.Role == ROLE_SYSTEM_PUSHBUTTON || heard.Role == ROLE_SYSTEM_RADIOBUTTON ||
+                            heard.Role == ROLE_SYSTEM_CHECKBUTTON)
+                    << heard.Role;
+                EXPECT_EQ(heard.Name, WithoutAccessKeyMarks(text));
+                EXPECT_EQ(heard.State & STATE_SYSTEM_UNAVAILABLE, ::IsWindowEnabled(child) ? 0 : STATE_SYSTEM_UNAVAILABLE);
+            } else {
+                EXPECT_EQ(heard.Role, ROLE_SYSTEM_TEXT) << "edit and licence text";
+            }
+        }
+    }
+
     HMODULE m_library = nullptr;
 };
 
@@ -305,6 +337,7 @@ TEST_P(PageKeyboard, Welcome) {
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_WELCOME_FOLDER, IDC_WELCOME_BROWSE, IDC_REQUIREMENT_LINK, IDC_WELCOME_FEATURES,
                                IDC_WELCOME_NEXT, IDCANCEL});
+        CheckEveryControl(person);
         CheckCommand(person, page, {VK_RETURN}, {IDC_WELCOME_NEXT}, "Enter in the folder box");
         CheckCommand(person, page, {VK_MENU, 'O'}, {IDC_WELCOME_FEATURES}, "Alt+O");
         CheckCommand(person, page, {VK_RETURN}, {IDC_WELCOME_FEATURES}, "Enter on the focused Options button");
@@ -348,6 +381,7 @@ TEST_P(PageKeyboard, LicenceChoicesAreARadioGroupAndNextWaitsForAccept) {
     RunPage(page, [&](Person& person) {
         // Declined: the group's tab stop is its chosen choice, Next is skipped.
         CheckTabOrder(person, {IDC_LICENSE_TEXT, IDC_DECLINE, IDC_REQUIREMENT_LINK, IDC_BACK, IDCANCEL});
+        CheckEveryControl(person);
         CheckCommand(person, page, {VK_RETURN}, {}, "Enter while declined presses nothing");
         person.Keys({VK_TAB});
         ASSERT_EQ(person.Focus(), IDC_DECLINE);
@@ -402,6 +436,7 @@ TEST_P(PageKeyboard, FeaturesAreCheckBoxesWithAccessKeysAndDescriptions) {
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {3001, 3002, 3003, IDC_FEATURE_FOLDER, IDC_FEATURE_BROWSE, IDC_REQUIREMENT_LINK,
                                IDC_BACK, IDC_NEXT, IDCANCEL});
+        CheckEveryControl(person);
         // The names' access keys avoid the page's own (B, N, R, F).
         const wchar_t* captions[] = {L"&Pelmora 2016", chinese ? L"示例图纸(&A)" : L"&Sample drawings",
                                      chinese ? L"渲染插件(&C)" : L"Rendering &add-on",
@@ -449,6 +484,7 @@ TEST_P(PageKeyboard, StartCopyOpensOnInstall) {
     Recorded<CPelmStartCopyDlg> page;
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_NEXT, IDCANCEL, IDC_REQUIREMENT_LINK, IDC_BACK});
+        CheckEveryControl(person);
         ASSERT_EQ(person.Focus(), IDC_NEXT);
         CheckHeard(person, {{IDC_NEXT, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_DEFAULT | STATE_SYSTEM_FOCUSED},
                             {IDC_BACK, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_DEFAULT}});
@@ -474,6 +510,7 @@ TEST_P(PageKeyboard, MaintenanceChoicesAreARadioGroupWithTheirExplanations) {
     Recorded<CPelmWelcomeMaintDlg> page;
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_REMOVE, IDC_BACK, IDC_NEXT, IDCANCEL});
+        CheckEveryControl(person);
         // Each choice is described by the explanation below it.
         auto explanation = [&](int id) {
             wchar_t text[512] = L"";
@@ -525,6 +562,7 @@ TEST_P(PageKeyboard, FinishWorkspaceChoice) {
     Recorded<CPelmFinishDlg> page;
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_CLASSIC_OFF, IDC_NEXT});
+        CheckEveryControl(person);
         person.Keys({VK_DOWN});
         EXPECT_EQ(person.Focus(), IDC_CLASSIC_ON);
         EXPECT_EQ(State().Classic, 1);
@@ -543,6 +581,7 @@ TEST_P(PageKeyboard, ErrorPageFinishes) {
     Recorded<CPelmCompleteErrorDlg> page;
     RunPage(page, [&](Person& person) {
         EXPECT_EQ(person.Focus(), IDC_NEXT);
+        CheckEveryControl(person);
         person.Keys({VK_TAB});
         EXPECT_EQ(person.Focus(), IDC_NEXT) << "the only stop";
         CheckCommand(person, page, {VK_RETURN}, {IDC_NEXT}, "Enter");
