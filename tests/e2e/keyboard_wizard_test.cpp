@@ -5,8 +5,8 @@
 // from this process, as a screen reader reads them.
 //
 // The language is the medium's resource library: English unless
-// SETUP_KEYBOARD_LANGUAGE says zh_cn (tests/e2e/run_keyboard_tests.sh runs
-// the Chinese medium at 144 dpi in a prefix of its own).
+// SETUP_KEYBOARD_LANGUAGE says zh_cn (tests/gallery/run_page_scale_tests.sh
+// runs the Chinese medium at 144 dpi in the prefix of its tahoma set-up).
 #include <gtest/gtest.h>
 
 #include <oleacc.h>

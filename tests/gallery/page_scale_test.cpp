@@ -8,7 +8,10 @@
 //     one and each picture button shows its own picture pixel for pixel;
 //   - every text fits its control with the font actually selected;
 //   - choice captions line up with their explanations; Chinese texts have
-//     their glyphs in the selected face.
+//     their glyphs in the selected face;
+//   - tabbed to, every focusable control shows the skin's focus ring (width
+//     and contrast measured), and once Alt shows them, the access keys are
+//     underlined (where the artwork marks them on the picture buttons).
 // A failure names the face and the base units actually used.
 //
 // Environment: SETUP_EXPECT_DPI (the prefix's LogPixels; the test refuses to

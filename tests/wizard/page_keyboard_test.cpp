@@ -40,14 +40,18 @@ using namespace keyboard_user;
 
 constexpr UINT kEndPage = WM_APP + 50;
 
-// Key and mouse-button releases the page's thread has taken from its queue.
+// Key and mouse-button releases the page's thread has taken from its queue,
+// and an event set at each.
 std::atomic<int> g_releases{0};
+HANDLE g_released = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
 
 LRESULT CALLBACK CountReleases(int code, WPARAM wParam, LPARAM lParam) {
     const auto* message = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE &&
-        (message->message == WM_KEYUP || message->message == WM_SYSKEYUP || message->message == WM_LBUTTONUP))
+        (message->message == WM_KEYUP || message->message == WM_SYSKEYUP || message->message == WM_LBUTTONUP)) {
         ++g_releases;
+        ::SetEvent(g_released);
+    }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -131,7 +135,11 @@ private:
     // The page's thread has taken the releases from its queue; once it
     // answers a message sent now, it has also handled them.
     void WaitHandled(int releases) {
-        WaitUntil([&] { return g_releases >= releases; }, 5000);
+        const DWORD start = ::GetTickCount();
+        // (A key that ends the page is never taken from the queue: the page's
+        // loop is over once its window is gone.)
+        while (g_releases < releases && ::IsWindow(m_page) && ::GetTickCount() - start < 5000)
+            ::WaitForSingleObject(g_released, 100);
         DWORD_PTR ignored = 0;
         ::SendMessageTimeoutW(m_page, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
     }
