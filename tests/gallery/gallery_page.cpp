@@ -250,7 +250,7 @@ LRESULT CGalleryPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!m_reported) {
             m_reported = true;
             ReportPlacement();
-            if (m_options.OnShown) SetTimer(kShownTimer, 300);
+            if (m_options.OnShown) SetTimer(kShownTimer, static_cast<UINT>(m_options.ShownDelayMs));
         }
         return 0;
     }

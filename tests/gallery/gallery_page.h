@@ -55,6 +55,7 @@ struct GalleryOptions {
     // Called once the page has been shown and painted; the page stays open
     // until it returns (and ends when the callback ends it).
     std::function<void(class CGalleryPage&)> OnShown;
+    int ShownDelayMs = 300;   // how long the page settles before OnShown
 };
 
 class CGalleryPage : public CPelmPage {

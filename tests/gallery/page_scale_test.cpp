@@ -708,40 +708,31 @@ TEST_P(PageScaleTest, EveryPageIsTheDesignLayoutAtTheDisplayScaleWithItsPictures
     }
 }
 
-// Tabbed to, each control of each page shows the skin's ring: at its edge (or
-// around an edit box), at least 2 px at 96 dpi scaled with the display, and
-// standing out by 3:1 from the page around it and from the control's face.
-TEST_P(PageScaleTest, EveryFocusableControlShowsItsRingOnceTabbedTo) {
+// The keyboard cues on every page, one visit each: once Alt shows the access
+// keys (and only then), every caption with one underlines it (a picture
+// button where its artwork's mark says, in the caption's colour) and nothing
+// else changes; then, tabbed to, each control shows the skin's ring at its
+// edge (or around an edit box), at least 2 px at 96 dpi scaled with the
+// display, standing out by 3:1 from the page around it and from its face.
+TEST_P(PageScaleTest, AccessKeysAreUnderlinedOnceShownAndEveryFocusableControlShowsItsRingOnceTabbedTo) {
     for (const auto& variant : GalleryVariants()) {
         SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi");
         GalleryOptions options;
         options.Chinese = GetParam().Chinese;
         options.CloseAfterMs = 20000;
+        // The checks compare the page with itself before and after a key.
+        options.ShownDelayMs = 100;
         bool inspected = false;
         options.OnShown = [&](CGalleryPage& page) {
             inspected = true;
-            CheckFocusRings(page);
-            page.EndDialog(IDCANCEL);
-        };
-        CGalleryPage page(variant, options);
-        ASSERT_NE(page.DoModal(), -1);
-        EXPECT_TRUE(inspected);
-    }
-}
-
-// Once Alt shows the access keys (and only then), every caption with one
-// underlines it: a picture button where its artwork's mark says, in the
-// caption's colour; nothing else on the page changes.
-TEST_P(PageScaleTest, AccessKeysAreUnderlinedOnceShown) {
-    for (const auto& variant : GalleryVariants()) {
-        SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi");
-        GalleryOptions options;
-        options.Chinese = GetParam().Chinese;
-        options.CloseAfterMs = 20000;
-        bool inspected = false;
-        options.OnShown = [&](CGalleryPage& page) {
-            inspected = true;
-            CheckAccessKeys(page);
+            {
+                SCOPED_TRACE("access keys");
+                CheckAccessKeys(page);
+            }
+            {
+                SCOPED_TRACE("focus rings");
+                CheckFocusRings(page);
+            }
             page.EndDialog(IDCANCEL);
         };
         CGalleryPage page(variant, options);

@@ -64,7 +64,7 @@ for dpi in "$@"; do
     # checked under tahoma at every scale and at the scale without its own
     # artwork, not again under each font set-up.
     filter=
-    if [ "$setup" != tahoma ] && [ "$dpi" != 168 ]; then filter=--gtest_filter=-*FocusableControl*:*AccessKeys*; fi
+    if [ "$setup" != tahoma ] && [ "$dpi" != 168 ]; then filter=--gtest_filter=-*AccessKeys*; fi
     SETUP_EXPECT_DPI=$dpi SETUP_FONT_SETUP=$setup SETUP_SCREENSHOT_DIR=$(winpath "$shots") \
         SETUP_GEOMETRY_LOG=$(winpath "$geometry") \
         timeout 300 "$WINE" "$exe" --gtest_brief=1 $filter </dev/null || status=1
