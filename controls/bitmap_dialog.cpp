@@ -2,6 +2,7 @@
 
 #include "controls/bmp_palette.h"
 #include "framework/display_scale.h"
+#include "framework/high_contrast.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -16,22 +17,28 @@ CBitmapDialog::~CBitmapDialog() = default;
 
 void CBitmapDialog::SetBackground(UINT bitmapId, BackgroundMode mode) {
     m_backgroundMode = mode;
+    m_backgroundId = bitmapId;
     const int dpi = m_hWnd ? DisplayDpi(m_hWnd) : kDesignDpi;
     if (dpi == kDesignDpi) {
         m_background.LoadFromResource(bitmapId);
-        return;
+    } else if (HBITMAP picture = LoadArtworkBitmap(ResourceModule(), bitmapId, dpi)) {
+        // A scaled display takes the picture drawn for its scale, so the
+        // stretch over the page (laid out at the same scale) stays one to one.
+        CBitmap bitmap;
+        bitmap.Attach(picture);
+        CClientDC desktop(::GetDesktopWindow());
+        m_background.CreateFromBitmap(&desktop, &bitmap);
     }
-    // A scaled display takes the picture drawn for its scale, so the stretch
-    // over the page (laid out at the same scale) stays one to one.
-    HBITMAP picture = LoadArtworkBitmap(ResourceModule(), bitmapId, dpi);
-    if (!picture) return;
-    CBitmap bitmap;
-    bitmap.Attach(picture);
-    CClientDC desktop(::GetDesktopWindow());
-    m_background.CreateFromBitmap(&desktop, &bitmap);
+    OnBackgroundChanged(bitmapId);
 }
 
 BOOL CBitmapDialog::OnEraseBkgnd(CDC* dc) {
+    if (HighContrastOn()) {
+        RECT client{};
+        GetClientRect(&client);
+        dc->FillSolidRect(client, ::GetSysColor(COLOR_WINDOW));
+        return TRUE;
+    }
     if (!m_background.IsLoaded()) return CDialog::OnEraseBkgnd(dc);
     RECT client{};
     GetClientRect(&client);
@@ -62,6 +69,12 @@ BOOL CBitmapDialog::OnEraseBkgnd(CDC* dc) {
 }
 
 HBRUSH CBitmapDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+    if (HighContrastOn() && kind == CTLCOLOR_STATIC) {
+        dc->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
+        return ::GetSysColorBrush(COLOR_WINDOW);
+    }
+    if (HighContrastOn()) return CDialog::OnCtlColor(dc, control, kind);
     if (!m_background.IsLoaded()) return CDialog::OnCtlColor(dc, control, kind);
     if (kind == CTLCOLOR_BTN) {
         dc->SetBkMode(TRANSPARENT);

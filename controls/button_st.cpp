@@ -2,9 +2,17 @@
 
 #include "framework/display_scale.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "controls/focus_ring.h"
+#include "framework/access_keys.h"
 #include "framework/handles.h"
+#include "framework/high_contrast.h"
+#include "framework/keyboard_cues.h"
 
 CButtonST::CButtonST() {
     m_colors[BackIn] = ::GetSysColor(COLOR_BTNFACE);
@@ -69,7 +77,31 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_GETDLGCODE:
-        return Default() | (m_isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        switch (m_choiceKind) {
+        // The arrows are the radio's own: the dialog manager would also stop
+        // at the explanations between the choices of a group.
+        case ChoiceKind::Radio: return DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS;
+        // Enter is the page's, not the check box's.
+        case ChoiceKind::Check: return DLGC_BUTTON;
+        default: return Default() | (m_isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        }
+    case WM_KEYDOWN:
+        if (m_choiceKind == ChoiceKind::Radio) {
+            if (wParam == VK_LEFT || wParam == VK_UP) {
+                MoveInGroup(false);
+                return 0;
+            }
+            if (wParam == VK_RIGHT || wParam == VK_DOWN) {
+                MoveInGroup(true);
+                return 0;
+            }
+        }
+        return CButton::WindowProc(message, wParam, lParam);
+    case WM_UPDATEUISTATE: {
+        const LRESULT result = Default();
+        Invalidate(FALSE);
+        return result;
+    }
     case BM_SETSTYLE: {
         const UINT type = static_cast<UINT>(wParam & BS_TYPEMASK);
         if (type == BS_DEFPUSHBUTTON) m_isDefault = TRUE;
@@ -88,6 +120,7 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case BM_GETCHECK:
+        if (m_choiceKind != ChoiceKind::None) return m_chosen ? BST_CHECKED : BST_UNCHECKED;
         return m_check;
     default:
         return CButton::WindowProc(message, wParam, lParam);
@@ -109,6 +142,77 @@ void CButtonST::OnMouseMove(UINT flags, POINT point) {
         }
     } else {
         CancelHover();
+    }
+}
+
+void CButtonST::SetChoiceKind(ChoiceKind kind) {
+    m_choiceKind = kind;
+    SetChosen(m_chosen);
+}
+
+void CButtonST::SetChosen(bool chosen) {
+    m_chosen = chosen;
+    // Tab enters a radio group at its chosen choice.
+    if (m_hWnd && m_choiceKind == ChoiceKind::Radio) ModifyStyle(chosen ? 0 : WS_TABSTOP, chosen ? WS_TABSTOP : 0);
+}
+
+void CButtonST::MoveInGroup(bool forward) {
+    // The group runs from the WS_GROUP control at or before this one to the
+    // next WS_GROUP control; its members are the radio choices in it.
+    HWND first = m_hWnd;
+    while (!(::GetWindowLongPtrW(first, GWL_STYLE) & WS_GROUP)) {
+        HWND previous = ::GetWindow(first, GW_HWNDPREV);
+        if (!previous) break;
+        first = previous;
+    }
+    std::vector<HWND> members;
+    for (HWND window = first; window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        if (window != first && (::GetWindowLongPtrW(window, GWL_STYLE) & WS_GROUP)) break;
+        const bool usable = window == m_hWnd || (::IsWindowVisible(window) && ::IsWindowEnabled(window));
+        if (usable && (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) members.push_back(window);
+    }
+    size_t at = 0;
+    while (at < members.size() && members[at] != m_hWnd) ++at;
+    if (members.size() < 2 || at == members.size()) return;
+    HWND next = members[(at + members.size() + (forward ? 1 : -1)) % members.size()];
+    HWND parent = GetParent();
+    ::SendMessageW(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(next), BN_CLICKED), reinterpret_cast<LPARAM>(next));
+}
+
+COLORREF CButtonST::PageColour() {
+    // Transparent: the snapshot of the page under the button. Else the
+    // button's own face colour, where it paints one.
+    if (m_transparent && m_backgroundDC.m_hDC) return ::GetPixel(m_backgroundDC, 0, 0);
+    HWND parent = GetParent();
+    RECT window{};
+    GetWindowRect(&window);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
+    CClientDC parentDC(parent);
+    const COLORREF under = ::GetPixel(parentDC, window.left, window.top);
+    return under == CLR_INVALID ? m_colors[BackOut] : under;
+}
+
+void CButtonST::DescribeAccessible(AccessibleFacts& facts) {
+    switch (m_choiceKind) {
+    case ChoiceKind::Radio: facts.Role = ROLE_SYSTEM_RADIOBUTTON; break;
+    case ChoiceKind::Check: facts.Role = ROLE_SYSTEM_CHECKBUTTON; break;
+    default: facts.Role = ROLE_SYSTEM_PUSHBUTTON; break;
+    }
+    if (m_choiceKind != ChoiceKind::None) {
+        if (m_chosen) facts.AddState |= STATE_SYSTEM_CHECKED;
+        else facts.RemoveState |= STATE_SYSTEM_CHECKED;
+    } else if (m_isCheckBox && m_check) {
+        facts.AddState |= STATE_SYSTEM_CHECKED;
+    }
+    if (!IsWindowEnabled()) {
+        facts.AddState |= STATE_SYSTEM_UNAVAILABLE;
+        facts.RemoveState |= STATE_SYSTEM_FOCUSABLE;
+    }
+    if (!m_description.empty()) facts.Description = m_description;
+    if (m_accessibleHidden) {
+        facts.AddState |= STATE_SYSTEM_INVISIBLE;
+        facts.RemoveState |= STATE_SYSTEM_FOCUSABLE;
     }
 }
 
@@ -287,7 +391,16 @@ void CButtonST::PaintParentBackground(CDC* dc) {
         m_backgroundDC.CreateCompatibleDC(&parentDC);
         m_backgroundBitmap.CreateCompatibleBitmap(parentDC, width, height);
         m_oldBackgroundBitmap = m_backgroundDC.SelectObject(m_backgroundBitmap);
-        m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
+        // The parent's background as its own erase draws it there. Read off
+        // the screen instead, the snapshot could hold what the button itself
+        // showed last (its focus ring, an old icon) wherever the parent had
+        // repainted only elsewhere; the screen is the fallback for a parent
+        // that paints no background when asked.
+        POINT origin{};
+        ::SetWindowOrgEx(m_backgroundDC, window.left, window.top, &origin);
+        const bool erased = ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_backgroundDC.m_hDC), 0) != 0;
+        ::SetWindowOrgEx(m_backgroundDC, origin.x, origin.y, nullptr);
+        if (!erased) m_backgroundDC.BitBlt(0, 0, width, height, parentDC, window.left, window.top, SRCCOPY);
     }
     dc->BitBlt(0, 0, width, height, m_backgroundDC, 0, 0, SRCCOPY);
 }
@@ -337,6 +450,49 @@ void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* capt
                  record.width, record.height, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
 }
 
+void CButtonST::DrawCaption(CDC& dc, const std::wstring& title, RECT* caption, UINT format, bool accessKeys) {
+    // Wine draws the underline of "&" whatever DT_HIDEPREFIX says, so a hidden
+    // access key is drawn from the text without its mark.
+    if (accessKeys) dc.DrawText(title, caption, format);
+    else dc.DrawText(WithoutAccessKeyMarks(title), caption, format | DT_NOPREFIX);
+}
+
+void CButtonST::DrawChoiceMark(CDC& dc, const RECT& item, RECT* caption, bool disabled) {
+    // In high contrast a choice shows its state as a radio or check mark in
+    // the system's colours, where its icon would be and as large.
+    const int dpi = DisplayDpiOf(dc.m_hDC);
+    const int gap = ScaleToDpi(3, dpi);
+    const int size = m_icons[0].icon ? m_icons[0].width : ScaleToDpi(32, dpi);
+    const int box = size * 5 / 8;
+    RECT mark{item.left + gap + (size - box) / 2, item.top + ((item.bottom - item.top) - box) / 2, 0, 0};
+    mark.right = mark.left + box;
+    mark.bottom = mark.top + box;
+    caption->left += size + gap;
+    const COLORREF ink = ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    CPen pen(PS_SOLID, std::max(1, ScaleToDpi(2, dpi)), ink);
+    CBrush window(::GetSysColor(COLOR_WINDOW));
+    CBrush filled(ink);
+    ScopedSelect penSelected(dc, pen);
+    ScopedSelect brushSelected(dc, window);
+    if (m_choiceKind == ChoiceKind::Radio) {
+        ::Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
+        if (m_chosen) {
+            RECT dot = mark;
+            ::InflateRect(&dot, -box / 4, -box / 4);
+            ScopedSelect dotBrush(dc, filled);
+            ::Ellipse(dc, dot.left, dot.top, dot.right, dot.bottom);
+        }
+        return;
+    }
+    ::Rectangle(dc, mark.left, mark.top, mark.right, mark.bottom);
+    if (m_chosen) {
+        const POINT tick[] = {{mark.left + box / 5, mark.top + box / 2},
+                              {mark.left + box * 2 / 5, mark.bottom - box / 4},
+                              {mark.right - box / 5, mark.top + box / 4}};
+        ::Polyline(dc, tick, 3);
+    }
+}
+
 void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
     CDC dc;
     dc.Attach(item->hDC);
@@ -345,6 +501,8 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
     m_isDisabled = (item->itemState & ODS_DISABLED) != 0;
     RECT rect = item->rcItem;
     dc.SetBkMode(TRANSPARENT);
+    const bool system = HighContrastOn();
+    const KeyboardCues cues = CuesOf(m_hWnd);
 
     if (!m_isFlat && (m_isFocused || m_isDefault)) {
         dc.FrameRect(rect, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
@@ -353,6 +511,7 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
 
     if (m_transparent) PaintParentBackground(&dc);
     else OnDrawBackground(&dc, &rect);
+    const COLORREF page = PageColour();
 
     if (m_isPressed) {
         if (m_isFlat) {
@@ -389,29 +548,33 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
 
     const std::wstring title = GetWindowText();
     RECT caption = rect;
-    if (m_icons[0].icon) DrawTheIcon(&dc, !title.empty(), rect, &caption, m_isPressed, m_isDisabled);
+    if (system && m_choiceKind != ChoiceKind::None) DrawChoiceMark(dc, rect, &caption, m_isDisabled);
+    else if (m_icons[0].icon) DrawTheIcon(&dc, !title.empty(), rect, &caption, m_isPressed, m_isDisabled);
 
     if (!title.empty()) {
         if (m_isPressed && !m_isCheckBox) ::OffsetRect(&caption, 1, 1);
         const RECT available = caption;
-        dc.DrawText(title, &caption, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+        DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER | DT_CALCRECT, cues.AccessKeys);
         // The caption starts 20 pixels (at 96 dpi) right of its rectangle (past
         // the icon) and is centred vertically; it is deliberately not centred
         // horizontally.
         ::OffsetRect(&caption, ScaleToDpi(20, DisplayDpiOf(dc.m_hDC)),
                      ((available.bottom - available.top) - (caption.bottom - caption.top)) / 2);
-        if (m_isDisabled) {
+        if (system) {
+            dc.SetTextColor(::GetSysColor(m_isDisabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+            DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER, cues.AccessKeys);
+        } else if (m_isDisabled) {
             ::OffsetRect(&caption, 1, 1);
             dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
-            dc.DrawText(title, &caption, DT_WORDBREAK | DT_CENTER);
+            DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER, cues.AccessKeys);
             ::OffsetRect(&caption, -1, -1);
             dc.SetTextColor(::GetSysColor(COLOR_BTNSHADOW));
-            dc.DrawText(title, &caption, DT_WORDBREAK | DT_CENTER);
+            DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER, cues.AccessKeys);
         } else {
             const bool inside = m_mouseOnButton || m_isPressed;
             dc.SetTextColor(m_colors[inside ? ForeIn : ForeOut]);
             dc.SetBkColor(m_colors[inside ? BackIn : BackOut]);
-            dc.DrawText(title, &caption, DT_WORDBREAK | DT_CENTER);
+            DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER, cues.AccessKeys);
         }
     }
 
@@ -419,5 +582,9 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
         RECT focus = item->rcItem;
         ::InflateRect(&focus, -3, -3);
         dc.DrawFocusRect(focus);
+    }
+    // The skin's ring: a flat button (every choice) shows its focus here.
+    if (m_isFlat && m_isFocused && cues.Focus) {
+        DrawFocusRing(dc, item->rcItem, DisplayDpiOf(dc.m_hDC), page, page);
     }
 }

@@ -2,7 +2,15 @@
 
 #include "framework/display_scale.h"
 
+#include <oleacc.h>
+
+#include <algorithm>
+
+#include "controls/focus_ring.h"
+#include "framework/access_keys.h"
 #include "framework/handles.h"
+#include "framework/high_contrast.h"
+#include "framework/keyboard_cues.h"
 
 CLabelEx::CLabelEx() = default;
 
@@ -40,6 +48,33 @@ LRESULT CLabelEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Paint(dc);
         return 0;
     }
+    case WM_GETDLGCODE:
+        if (m_isLink) {
+            // Enter is the link's while it has the focus, not the page's default button's.
+            const auto* pending = reinterpret_cast<const MSG*>(lParam);
+            const bool enter = pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN;
+            return CStatic::WindowProc(message, wParam, lParam) | (enter ? DLGC_WANTMESSAGE : 0);
+        }
+        return CStatic::WindowProc(message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (m_isLink && wParam == VK_RETURN) {
+            NotifyClick();
+            return 0;
+        }
+        return CStatic::WindowProc(message, wParam, lParam);
+    case WM_KEYUP:
+        if (m_isLink && wParam == VK_SPACE) {
+            NotifyClick();
+            return 0;
+        }
+        return CStatic::WindowProc(message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE: {
+        const LRESULT result = CStatic::WindowProc(message, wParam, lParam);
+        RepaintWithPage();
+        return result;
+    }
     case WM_SETCURSOR:
         if (m_linkCursor) {
             ::SetCursor(m_linkCursor);
@@ -52,8 +87,37 @@ LRESULT CLabelEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void CLabelEx::NotifyClick() {
+    HWND parent = GetParent();
+    if (parent) ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), STN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CLabelEx::RepaintWithPage() {
+    HWND parent = GetParent();
+    if (!parent) {
+        Invalidate();
+        return;
+    }
+    RECT rect{};
+    GetWindowRect(&rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    ::RedrawWindow(parent, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CLabelEx::DescribeAccessible(AccessibleFacts& facts) {
+    if (!m_isLink) {
+        CStatic::DescribeAccessible(facts);
+        return;
+    }
+    facts.Role = ROLE_SYSTEM_LINK;
+    facts.AddState |= STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
+}
+
 void CLabelEx::Paint(CDC& dc) {
-    dc.SetTextColor(m_textColor);
+    const bool system = HighContrastOn();
+    // What the page shows under the label, before the text covers it.
+    const COLORREF page = system ? ::GetSysColor(COLOR_WINDOW) : ::GetPixel(dc, 0, 0);
+    dc.SetTextColor(system ? ::GetSysColor(m_isLink ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT) : m_textColor);
     dc.SetBkMode(TRANSPARENT);
     HFONT font = GetFont();
     ScopedSelect fontSelected(dc, font);
@@ -94,7 +158,28 @@ void CLabelEx::Paint(CDC& dc) {
     dc.GetTextMetrics(&metrics);
     const std::wstring text = GetWindowText();
     const int y = rect.top + (rect.bottom - metrics.tmHeight - rect.top) / 2;
-    if (!text.empty()) dc.TextOut(x, y, text);
+    const KeyboardCues cues = CuesOf(m_hWnd);
+    SIZE extent{};
+    if (!text.empty() && (GetStyle() & SS_NOPREFIX)) {
+        dc.TextOut(x, y, text);
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    } else if (!text.empty()) {
+        // An access key: underlined only while the cues show access keys (Wine
+        // underlines whatever DT_HIDEPREFIX says, so a hidden one goes unmarked).
+        const std::wstring shown = WithoutAccessKeyMarks(text);
+        RECT line{x, y, x + 0x4000, y + metrics.tmHeight};
+        const UINT format = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP;
+        if (cues.AccessKeys) dc.DrawText(text, &line, format);
+        else dc.DrawText(shown, &line, format | DT_NOPREFIX);
+        ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    }
+    if (m_isLink && cues.Focus && ::GetFocus() == m_hWnd) {
+        // Around the text, from the label's edge to as far past the text as
+        // the text is inset.
+        RECT ring = rect;
+        ring.right = std::min<LONG>(rect.right, x + extent.cx + (x - rect.left));
+        DrawFocusRing(dc, ring, DisplayDpi(m_hWnd), page, page);
+    }
 
     if (m_underline) {
         CPen pen(PS_SOLID, 1, m_underlineColor);

@@ -2,6 +2,13 @@
 
 #include "controls/mem_dc1.h"
 
+#include <oleacc.h>
+
+#include <algorithm>
+
+#include "framework/high_contrast.h"
+#include "framework/strings.h"
+
 CMyProgressCtrl::CMyProgressCtrl()
     : m_barColor(::GetSysColor(COLOR_HIGHLIGHT)), m_backgroundColor(::GetSysColor(COLOR_WINDOW)) {}
 
@@ -69,8 +76,25 @@ void CMyProgressCtrl::Paint(CDC& dc, const RECT& client) {
         if (filled.right < client.left) filled.right = client.left;
         if (filled.right > client.right) filled.right = client.right;
     }
-    memory.FillSolidRect(filled, m_barColor);
+    const bool system = HighContrastOn();
+    memory.FillSolidRect(filled, system ? ::GetSysColor(COLOR_HIGHLIGHT) : m_barColor);
     RECT rest = client;
     rest.left = filled.right;
-    memory.FillSolidRect(rest, m_backgroundColor);
+    memory.FillSolidRect(rest, system ? ::GetSysColor(COLOR_WINDOW) : m_backgroundColor);
+    if (system) {
+        CBrush frame(::GetSysColor(COLOR_WINDOWTEXT));
+        memory.FrameRect(client, frame);
+    }
+}
+
+std::wstring CMyProgressCtrl::ValueText() const {
+    if (m_upper <= m_lower) return L"0%";
+    const long long clamped = std::clamp(m_pos, m_lower, m_upper);
+    return DecimalText((clamped - m_lower) * 100 / (m_upper - m_lower)) + L"%";
+}
+
+void CMyProgressCtrl::DescribeAccessible(AccessibleFacts& facts) {
+    facts.Role = ROLE_SYSTEM_PROGRESSBAR;
+    facts.AddState |= STATE_SYSTEM_READONLY;
+    facts.Value = ValueText();
 }

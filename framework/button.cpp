@@ -2,6 +2,8 @@
 
 #include "framework/gdi.h"
 
+#include <oleacc.h>
+
 BOOL CButton::Create(const wchar_t* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(L"BUTTON", caption, style, rect, parent, id);
 }
@@ -30,4 +32,9 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CStatic::Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(L"STATIC", text, style, rect, parent, id);
+}
+
+void CStatic::DescribeAccessible(AccessibleFacts& facts) {
+    facts.Role = ROLE_SYSTEM_STATICTEXT;
+    facts.AddState |= STATE_SYSTEM_READONLY;
 }

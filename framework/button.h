@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "framework/accessibility.h"
 #include "framework/wnd.h"
 
 class CDC;
@@ -22,7 +23,9 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
-class CStatic : public CWnd {
+// A static text: to screen readers a read-only text with its window text as name.
+class CStatic : public CWnd, public CAccessibleSource {
 public:
     BOOL Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+    void DescribeAccessible(AccessibleFacts& facts) override;
 };

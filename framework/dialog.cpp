@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 
+#include "framework/keyboard_cues.h"
 #include "framework/win_app.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
@@ -14,11 +15,15 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     auto* self = reinterpret_cast<CDialog*>(lParam);
     self->BindHandle(window);
     self->InstallProcedure();
+    StartKeyboardCues(window);
     return self->WindowProc(WM_INITDIALOG, wParam, lParam);
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog();
+    // Whoever asks the dialog to show its cues (Windows itself does on
+    // keyboard use) is heard by the framework's own cue state.
+    if (message == WM_CHANGEUISTATE && LOWORD(wParam) == UIS_CLEAR) ShowKeyboardCues(m_hWnd, HIWORD(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -57,6 +62,7 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd) {
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        ForgetKeyboardCues(m_hWnd);
         ::DestroyWindow(m_hWnd);
     }
     if (owner && disabledOwner) ::SetActiveWindow(owner);
@@ -67,6 +73,7 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::RunPreTranslate(MSG* message) {
     if (!message->hwnd || !m_hWnd) return FALSE;
     if (message->hwnd != m_hWnd && !::IsChild(m_hWnd, message->hwnd)) return FALSE;
+    NoteInput(m_hWnd, *message);
     return WalkPreTranslateTree(m_hWnd, message);
 }
 

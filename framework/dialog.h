@@ -9,7 +9,9 @@
 // message addressed to the dialog or one of its controls to
 // PreTranslateMessage() of the bound objects from the target upwards (controls
 // use it, e.g. for tool tips) and then to the dialog's keyboard handling, so
-// Enter and Escape send IDOK and IDCANCEL as in any dialog.
+// Enter and Escape send IDOK and IDCANCEL as in any dialog (Enter sends the
+// default button's command instead when the dialog has one, DM_SETDEFID).
+// The loop also keeps the dialog's keyboard cues (framework/keyboard_cues.h).
 // A WM_QUIT that arrives while the dialog runs ends the dialog with IDCANCEL
 // and is posted again once the loop has ended, so outer loops end as well.
 // DoModal returns -1 when the template cannot be loaded.

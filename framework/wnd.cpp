@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/accessibility.h"
 #include "framework/gdi.h"
 
 namespace {
@@ -172,6 +173,9 @@ LRESULT CWnd::DispatchToHandlers(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case WM_GETOBJECT:
+        if (LRESULT object = AnswerAccessibleObject(m_hWnd, wParam, lParam)) return object;
+        return DefWindowProc(message, wParam, lParam);
     default:
         return DefWindowProc(message, wParam, lParam);
     }

@@ -24,6 +24,10 @@
 // WM_CTLCOLOR* the parent's OnDrawItem / OnCtlColor base versions do the
 // reflecting, so a parent that handles them itself decides first.
 //
+// Accessibility. A bound window that derives from CAccessibleSource answers
+// WM_GETOBJECT for its client area with the system's proxy and its own facts
+// (framework/accessibility.h).
+//
 // Modal loops call PreTranslateMessage() of every bound window from the
 // message's target up to the dialog, before the dialog's keyboard handling.
 #pragma once

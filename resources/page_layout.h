@@ -49,14 +49,20 @@
 #define EDIT_H 14
 #define BROWSE_X 324
 
-// Requirement link in the bottom bar.
+// Requirement link in the bottom bar, centred on the buttons' line and tall
+// enough for its focus ring around the text.
 #define LINK_X 9
-#define LINK_Y 258
+#define LINK_Y 256
 #define LINK_W 110
-#define LINK_H 10
+#define LINK_H 14
 
 // Radio-like choice buttons: tall enough for a 32 x 32 icon.
 #define CHOICE_H 24
+
+// Licence page: the agreement text between the line above it and the
+// choices, with room on both sides for its focus ring.
+#define LICENSE_TEXT_Y 82
+#define LICENSE_TEXT_H 106
 
 // Welcome page: the folder row, and the area above it that the picture
 // fills with the product's introduction.
@@ -77,3 +83,12 @@
 #define PROGRESS_LABEL2_Y 216
 #define PROGRESS_Y 232
 #define PROGRESS_H 8
+// Where the slides' title and text stand (as text in high contrast).
+#define SLIDE_TEXT_Y 84
+#define SLIDE_TEXT_W 220
+#define SLIDE_TEXT_H 100
+
+// Finish page: the word under the picture's ring (as text in high contrast).
+#define FINISH_WORD_X 280
+#define FINISH_WORD_Y 190
+#define FINISH_WORD_W 80

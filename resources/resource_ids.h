@@ -110,3 +110,9 @@
 // The feature rows made at run time: 3001 + feature index, 4001 + index.
 #define IDC_FEATURE_BUTTON_FIRST 3001
 #define IDC_FEATURE_TEXT_FIRST 4001
+
+// The texts the page pictures carry, as hidden statics of the templates that
+// the pages show in high contrast (when the pictures give way to the system
+// colours): static IDC_PICTURE_TEXT + the picture's id (the Welcome intro
+// 5129, the first slide 5141, the finish pictures 5140 and 5179).
+#define IDC_PICTURE_TEXT 5000

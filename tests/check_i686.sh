@@ -28,8 +28,10 @@ check_pe32() {
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
 }
 check_pe32 "$bin/Setup.exe" 2
-# Built for size (see CMakeLists.txt): 373 KB when the budget was set.
-budget=$((400 * 1024))
+# Built for size (see CMakeLists.txt): 373 KB when the budget was set; 424 KB
+# once the pages served the keyboard and screen readers (keyboard cues, the
+# focus ring, accessible objects over oleacc's proxies, high contrast: 31 KB).
+budget=$((440 * 1024))
 if [ -f "$bin/Setup.exe" ]; then
     size=$(stat -c %s "$bin/Setup.exe")
     say "Setup.exe: $size bytes ($((size / 1024)) KB), budget $budget bytes"

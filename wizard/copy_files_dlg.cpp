@@ -36,7 +36,9 @@ BOOL CPelmCopyFilesDlg::OnInitDialog() {
     m_progress.SetBarColor(RGB(252, 200, 15));
 
     StartInstallThread();
-    return TRUE;
+    // The page's one button; Enter there changes nothing while the job runs.
+    FocusFirst(m_cancelButton.m_hWnd);
+    return FALSE;
 }
 
 void CPelmCopyFilesDlg::StartInstallThread() {

@@ -8,6 +8,7 @@
 #include "app/setup_ini.h"
 #include "app/setup_record.h"
 #include "app/setup_state.h"
+#include "framework/access_keys.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"
 #include "wizard/browse_folder.h"
@@ -39,7 +40,7 @@ BOOL CPelmFeatureDlg::OnInitDialog() {
     m_pageFont = GetFont();
     m_folderLabel.SetTextColor(RGB(255, 255, 255));
     m_browseButton.LoadBitmaps(IDB_BROWSE[0], IDB_BROWSE[1], IDB_BROWSE[2]);
-    CreateFeatureRows();
+    CreateRows();
     m_folder = State().TargetDir;
     UpdateData(FALSE);
     if (State().InstallMode == Modify) {
@@ -51,39 +52,66 @@ BOOL CPelmFeatureDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CPelmFeatureDlg::CreateFeatureRows() {
+void CreateFeatureRows(CWnd& page, const std::vector<FeatureRowSpec>& rows, HFONT font,
+                       std::vector<std::unique_ptr<CShadeButtonST>>& buttons,
+                       std::vector<std::unique_ptr<CStatic>>& descriptions) {
     // The placeholders' rectangles, taken in the page's client coordinates so
     // the rows land on them wherever the page is on the screen.
-    auto clientRectOf = [this](int id) {
+    auto clientRectOf = [&page](int id) {
         RECT rect{};
-        ::GetWindowRect(GetDlgItem(id), &rect);
-        ScreenToClient(&rect);
+        ::GetWindowRect(page.GetDlgItem(id), &rect);
+        page.ScreenToClient(&rect);
         return rect;
     };
     FeatureRowLayout layout = RowLayoutFrom(clientRectOf(IDC_FEATURE_BUTTON_PLACE),
                                             clientRectOf(IDC_FEATURE_SECOND_PLACE),
                                             clientRectOf(IDC_FEATURE_TEXT_PLACE));
-    const std::vector<FeatureRecord>& features = State().Features;
-    const int count = std::min<int>(State().FeatureCount, static_cast<int>(features.size()));
-    for (int i = 0; i < count; ++i) {
-        const FeatureRecord& feature = features[static_cast<size_t>(i)];
-        if (feature.Name.empty()) continue;   // the row stays empty; later rows keep their places
+    std::wstring takenKeys;
+    for (HWND child = ::GetWindow(page.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t text[256] = L"";
+        ::GetWindowTextW(child, text, 256);
+        if (wchar_t key = AccessKeyOf(text)) takenKeys += key;
+    }
+    HWND after = page.GetDlgItem(IDC_FEATURE_SECOND_PLACE);
+    auto placeInTabOrder = [&after](HWND window) {
+        ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = window;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FeatureRowSpec& row = rows[i];
+        if (row.Name.empty()) continue;   // the row stays empty; later rows keep their places
+        const int index = static_cast<int>(i);
 
         auto button = std::make_unique<CShadeButtonST>();
-        DWORD buttonStyle = WS_CHILD | WS_VISIBLE | (feature.Enable == 0 ? WS_DISABLED : 0);
-        button->Create(feature.Name.c_str(), buttonStyle, RowRect(layout.Button, i, layout.Step), this,
-                       static_cast<UINT>(IDC_FEATURE_BUTTON_FIRST + i));
+        const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (row.Enabled ? 0 : WS_DISABLED);
+        button->Create(CaptionWithAccessKey(row.Name, takenKeys).c_str(), buttonStyle,
+                       RowRect(layout.Button, index, layout.Step), &page,
+                       static_cast<UINT>(IDC_FEATURE_BUTTON_FIRST + index));
         auto text = std::make_unique<CStatic>();
-        text->Create(feature.Description.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHTJUST | SS_REALSIZEIMAGE,
-                     RowRect(layout.Description, i, layout.Step), this,
-                     static_cast<UINT>(IDC_FEATURE_TEXT_FIRST + i));
-        ShowFeatureChoice(*button, feature.Check == 1);
-        button->SetFont(m_pageFont, TRUE);
-        text->SetFont(m_pageFont, TRUE);
+        text->Create(row.Description.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHTJUST | SS_REALSIZEIMAGE,
+                     RowRect(layout.Description, index, layout.Step), &page,
+                     static_cast<UINT>(IDC_FEATURE_TEXT_FIRST + index));
+        placeInTabOrder(button->m_hWnd);
+        placeInTabOrder(text->m_hWnd);
+        ShowFeatureChoice(*button, row.Chosen);
+        button->SetAccessibleDescription(row.Description);
+        button->SetFont(font, TRUE);
+        text->SetFont(font, TRUE);
         SetUpChoiceButton(*button);
-        m_featureButtons.push_back(std::move(button));
-        m_featureTexts.push_back(std::move(text));
+        buttons.push_back(std::move(button));
+        descriptions.push_back(std::move(text));
     }
+}
+
+void CPelmFeatureDlg::CreateRows() {
+    const std::vector<FeatureRecord>& features = State().Features;
+    const int count = std::min<int>(State().FeatureCount, static_cast<int>(features.size()));
+    std::vector<FeatureRowSpec> rows;
+    for (int i = 0; i < count; ++i) {
+        const FeatureRecord& feature = features[static_cast<size_t>(i)];
+        rows.push_back({feature.Name, feature.Description, feature.Check == 1, feature.Enable != 0});
+    }
+    CreateFeatureRows(*this, rows, m_pageFont, m_featureButtons, m_featureTexts);
 }
 
 void CPelmFeatureDlg::OnPaint() {

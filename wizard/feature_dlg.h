@@ -22,7 +22,7 @@ public:
     void OnPaint() override;
 
 private:
-    void CreateFeatureRows();
+    void CreateRows();
     void ToggleFeature(int index);
     void OnNext() override;
     void OnBack() override;
@@ -45,3 +45,20 @@ struct FeatureRowLayout {
 };
 FeatureRowLayout RowLayoutFrom(const RECT& firstButton, const RECT& secondButton, const RECT& firstDescription);
 RECT RowRect(const RECT& first, int row, int step);
+
+// One feature's row as the page shows it.
+struct FeatureRowSpec {
+    std::wstring Name;          // empty: no row (the row stays empty)
+    std::wstring Description;
+    bool Chosen = false;
+    bool Enabled = true;
+};
+
+// Creates the rows of the feature template on `page`: for row i a check
+// choice 3001 + i captioned with the name and an access key no other control
+// of the page has, and its description 4001 + i, which is also the choice's
+// accessible description. The rows follow the placeholders in the tab order,
+// so Tab runs through the features before the folder and the buttons.
+void CreateFeatureRows(CWnd& page, const std::vector<FeatureRowSpec>& rows, HFONT font,
+                       std::vector<std::unique_ptr<CShadeButtonST>>& buttons,
+                       std::vector<std::unique_ptr<CStatic>>& descriptions);

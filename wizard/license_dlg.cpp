@@ -40,6 +40,7 @@ CPelmLicenseDlg::CPelmLicenseDlg() : CPelmPage(IDD_LICENSE) {}
 CPelmLicenseDlg::~CPelmLicenseDlg() = default;
 
 void CPelmLicenseDlg::DoDataExchange(CDataExchange* dx) {
+    DDX_Control(dx, IDC_LICENSE_TEXT, m_text);
     DDX_Control(dx, IDC_ACCEPT, m_accept);
     DDX_Control(dx, IDC_DECLINE, m_decline);
 }
@@ -52,12 +53,11 @@ BOOL CPelmLicenseDlg::OnInitDialog() {
     SetUpChoiceButton(m_accept);
     SetUpChoiceButton(m_decline);
     MakeTopmost();
-    // The agreement opens at its start: the dialog manager would select the
-    // whole text when it gives the control the first focus.
-    HWND text = GetDlgItem(IDC_LICENSE_TEXT);
-    ::SetFocus(text);
-    ::SendMessageW(text, EM_SETSEL, 0, 0);
-    ::SendMessageW(text, EM_SCROLLCARET, 0, 0);
+    // The agreement is read first and opens at its start (the text never
+    // asks the dialog manager to select all of it).
+    FocusFirst(m_text.m_hWnd);
+    m_text.SendMessage(EM_SETSEL, 0, 0);
+    m_text.SendMessage(EM_SCROLLCARET, 0, 0);
     return FALSE;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/label_ex.h"
+#include "controls/read_only_text.h"
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "wizard/page_base.h"
@@ -21,6 +22,7 @@ private:
     void OnNext() override;
     void ShowAgreementChoice();
 
+    CReadOnlyText m_text;
     CShadeButtonST m_accept;
     CShadeButtonST m_decline;
     int m_firstPaint = 1;

@@ -1,10 +1,14 @@
 #include "wizard/page_base.h"
 
 #include "app/setup_state.h"
+#include "controls/focus_ring.h"
 #include "framework/dialog_template.h"
 #include "framework/display_scale.h"
 #include "framework/gdi.h"
+#include "framework/high_contrast.h"
+#include "framework/keyboard_cues.h"
 #include "framework/win_app.h"
+#include "resources/page_layout.h"
 #include "wizard/html_dlg.h"
 #include "wizard/page_ids.h"
 
@@ -16,6 +20,19 @@ constexpr int kChoiceIconSize = 32;
 HICON LoadChoiceIcon(CWnd& button, int id) {
     return LoadLibraryIcon(id, ScaleToDpi(kChoiceIconSize, DisplayDpi(button.m_hWnd)));
 }
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool IsEditControl(HWND window) {
+    const std::wstring name = ClassOf(window);
+    return lstrcmpiW(name.c_str(), L"Edit") == 0 || name.rfind(L"RichEdit", 0) == 0;
+}
+
+bool IsPictureText(int id) { return id > IDC_PICTURE_TEXT && id < IDC_PICTURE_TEXT + 1000; }
 }  // namespace
 
 HICON LoadLibraryIcon(int id) {
@@ -45,6 +62,95 @@ void CPelmPage::InitPage(UINT backgroundId, const FooterPictures& footer) {
         m_cancelButton.LoadBitmaps(footer.Cancel[0], footer.Cancel[1], footer.Cancel[2]);
     }
     if (AttachIfPresent(IDC_REQUIREMENT_LINK, m_link)) SetUpLinkLabel(m_link);
+    if (m_nextButton.m_hWnd) SetMainButton(IDC_NEXT);
+}
+
+void CPelmPage::SetMainButton(int id) { SendMessage(DM_SETDEFID, static_cast<WPARAM>(id)); }
+
+void CPelmPage::FocusFirst(HWND control) {
+    if (control) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void CPelmPage::BindPlainTexts() {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (CWnd::FromHandle(child) || lstrcmpiW(ClassOf(child).c_str(), L"Static") != 0) continue;
+        auto text = std::make_unique<CStatic>();
+        if (text->SubclassWindow(child)) m_plainTexts.push_back(std::move(text));
+    }
+}
+
+void CPelmPage::OnBackgroundChanged(UINT) {
+    if (m_hWnd) ShowPictureTexts();
+}
+
+void CPelmPage::ShowPictureTexts() {
+    const bool system = HighContrastOn();
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(child);
+        if (!IsPictureText(id)) continue;
+        const bool shown = system && id == IDC_PICTURE_TEXT + static_cast<int>(BackgroundId());
+        if ((::IsWindowVisible(child) != FALSE) != shown) ::ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+HWND CPelmPage::FocusedEdit() const {
+    HWND focus = ::GetFocus();
+    if (!focus || ::GetParent(focus) != m_hWnd || !IsEditControl(focus)) return nullptr;
+    return focus;
+}
+
+RECT CPelmPage::EditRingRect(HWND edit) const {
+    RECT rect{};
+    ::GetWindowRect(edit, &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    // As wide as a ring of two bands can be.
+    return OutsideFocusRingRect(rect, m_dpi, FocusRingColours{0, true, 0});
+}
+
+void CPelmPage::InvalidateEditRing(HWND edit) {
+    // Only around the edit: the page's erase would paint over the edit itself.
+    RECT inner{};
+    ::GetWindowRect(edit, &inner);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&inner), 2);
+    const RECT outer = EditRingRect(edit);
+    HRGN ring = ::CreateRectRgnIndirect(&outer);
+    HRGN hole = ::CreateRectRgnIndirect(&inner);
+    ::CombineRgn(ring, ring, hole, RGN_DIFF);
+    ::InvalidateRgn(m_hWnd, ring, TRUE);
+    ::DeleteObject(hole);
+    ::DeleteObject(ring);
+}
+
+void CPelmPage::DrawEditRing(CDC& dc) {
+    HWND edit = FocusedEdit();
+    if (!edit || !CuesOf(m_hWnd).Focus || !::IsWindowVisible(edit)) return;
+    RECT rect{};
+    ::GetWindowRect(edit, &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    // The ring lies between the page and the edit's frame (WS_BORDER, in the
+    // system's frame colour), and must stand out from both.
+    const bool system = HighContrastOn();
+    const COLORREF face = ::GetSysColor(system ? COLOR_WINDOW : COLOR_WINDOWFRAME);
+    const COLORREF page = system ? face : ::GetPixel(dc, rect.left - 1, rect.top - 1);
+    const RECT ring = OutsideFocusRingRect(rect, m_dpi, ChooseFocusRingColours(face, page));
+    DrawFocusRing(dc, ring, m_dpi, face, page);
+}
+
+void CPelmPage::OnPaint() {
+    CPaintDC dc(m_hWnd);
+    if (HighContrastOn()) {
+        // The picture's header band carries the product's name; the page's
+        // own name stands there instead.
+        RECT header{};
+        GetClientRect(&header);
+        header.left = PageUnitsToPixels(MARGIN_X, m_dpi);
+        header.bottom = PageUnitsToPixels(HEADER_H, m_dpi);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        ScopedSelect font(dc, GetFont());
+        dc.DrawText(GetWindowText(), &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    DrawEditRing(dc);
 }
 
 bool CPelmPage::AttachIfPresent(int id, CWnd& control) {
@@ -53,6 +159,9 @@ bool CPelmPage::AttachIfPresent(int id, CWnd& control) {
 }
 
 BOOL CPelmPage::OnCommand(UINT id, UINT code) {
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
+        if (HWND edit = GetDlgItem(static_cast<int>(id)); edit && IsEditControl(edit)) InvalidateEditRing(edit);
+    }
     if (code == BN_CLICKED) {
         if (id == IDC_BACK && m_backButton.m_hWnd) {
             OnBack();
@@ -71,7 +180,8 @@ BOOL CPelmPage::OnCommand(UINT id, UINT code) {
 }
 
 HBRUSH CPelmPage::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
-    if (m_commonControlColours && kind == CTLCOLOR_STATIC) {
+    // In high contrast the base gives the system's colours.
+    if (m_commonControlColours && kind == CTLCOLOR_STATIC && !HighContrastOn()) {
         dc->SetTextColor(kWhite);
         dc->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
@@ -128,8 +238,13 @@ LRESULT CPelmPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The templates sit at the screen origin; a page is centred only once
         // it has set itself up (the feature page measures its rows first).
         LRESULT result = CBitmapDialog::WindowProc(message, wParam, lParam);
+        BindPlainTexts();
+        ShowPictureTexts();
         CenterWindow();
         return result;
+    }
+    if (message == WM_UPDATEUISTATE) {
+        if (HWND edit = FocusedEdit()) InvalidateEditRing(edit);
     }
     return CBitmapDialog::WindowProc(message, wParam, lParam);
 }
@@ -145,6 +260,7 @@ int CPelmPage::AskQuestion(const std::wstring& text) {
 
 void SetUpLinkLabel(CLabelEx& label) {
     label.SetTextColor(kWhite);
+    label.SetActsAsLink();
     HCURSOR cursor = ::LoadCursorW(ResourceModule(), MAKEINTRESOURCEW(IDC_LINK_CURSOR));
     label.SetLinkCursor(cursor);
     if (!cursor) label.LoadFallbackLinkCursor();
@@ -157,11 +273,24 @@ void SetUpChoiceButton(CButtonST& button) {
 }
 
 void ShowChoice(CButtonST& button, bool chosen) {
+    button.SetChoiceKind(CButtonST::ChoiceKind::Radio);
+    button.SetChosen(chosen);
     button.SetIcons(LoadChoiceIcon(button, chosen ? IDI_CHOICE_CHOSEN : IDI_CHOICE_NOT_CHOSEN), nullptr);
 }
 
 void ShowFeatureChoice(CButtonST& button, bool chosen) {
+    button.SetChoiceKind(CButtonST::ChoiceKind::Check);
+    button.SetChosen(chosen);
     button.SetIcons(LoadChoiceIcon(button, chosen ? IDI_FEATURE_CHOSEN : IDI_FEATURE_NOT_CHOSEN), nullptr);
+}
+
+void DescribeByNextText(CButtonST& button) {
+    HWND next = ::GetWindow(button.m_hWnd, GW_HWNDNEXT);
+    if (next && lstrcmpiW(ClassOf(next).c_str(), L"Static") == 0) {
+        wchar_t text[512] = L"";
+        ::GetWindowTextW(next, text, 512);
+        button.SetAccessibleDescription(text);
+    }
 }
 
 void ShowRequirementPage(CWnd& page, CWnd& linkLabel) {

@@ -1,11 +1,20 @@
-// What every wizard page shares: the page icon, the background, Enter that
-// ends nothing, the common control colours, the white heading, the footer
-// buttons (Back, Next, Cancel) with their pictures and commands, the link
-// label, the radio-like choice icons, the question box, and centring once the
-// page is set up.
+// What every wizard page shares: the page icon, the background, the common
+// control colours, the white heading, the footer buttons (Back, Next, Cancel)
+// with their pictures and commands, the link label, the radio-like choice
+// icons, the question box, and centring once the page is set up.
+//
+// And what the keyboard and screen readers need of every page: Enter presses
+// the page's main button (Next, or the page's own, SetMainButton) unless the
+// focus is on another button; Esc is Cancel; the focus ring around the folder
+// box and the licence text (system controls, which draw none of their own);
+// every static text tells screen readers it is one. In high contrast the
+// texts the page's picture carries are shown as text (IDC_PICTURE_TEXT +
+// picture id), with the page's name in the header band.
 #pragma once
 #include <windows.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/bitmap_dialog.h"
 #include "controls/button_st.h"
@@ -49,10 +58,20 @@ protected:
     BOOL OnCommand(UINT id, UINT code) override;
     // White text on the page picture for statics; the rest as the base colours it.
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
-    // Enter (IDOK) ends no page: the flows have no row for it, and on the
-    // copy-files page it must not end the page while the install thread runs.
+    // IDOK ends no page: the flows have no row for it, and on the copy-files
+    // page it must not end the page while the install thread runs. Enter
+    // presses the main button instead, where the page has one.
     void OnOK() override {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    void OnBackgroundChanged(UINT bitmapId) override;
+
+    // The button Enter presses while the focus is on no other button (the
+    // dialog's default button). InitPage makes it Next where there is one.
+    void SetMainButton(int id);
+    // Gives `control` the focus as the page opens (the dialog manager would
+    // give it to the first tab stop); return FALSE from OnInitDialog after it.
+    void FocusFirst(HWND control);
 
     void MakeTopmost();
     // The page's own Yes/No question: caption ProductName, information icon,
@@ -72,6 +91,16 @@ protected:
 private:
     // Binds `control` to item `id` when the template has it.
     bool AttachIfPresent(int id, CWnd& control);
+    // Every static text no object took, so that it answers screen readers
+    // as a text (the system's proxy calls it a plain client area under Wine).
+    void BindPlainTexts();
+    // The pictures' texts: shown in high contrast, for the current picture only.
+    void ShowPictureTexts();
+    // The focus ring outside a focused edit control, which draws none itself.
+    HWND FocusedEdit() const;
+    RECT EditRingRect(HWND edit) const;
+    void InvalidateEditRing(HWND edit);
+    void DrawEditRing(CDC& dc);
 
     // Before the page sets itself up: every control and the page itself get
     // their pixel rectangles from the template's dialog units at 1.5 px per
@@ -83,6 +112,7 @@ private:
 
     int m_dpi = 96;
     unique_hfont m_pageFont;
+    std::vector<std::unique_ptr<CStatic>> m_plainTexts;
 };
 
 // White link text and the link cursor: the library's cursor 136 when it has
@@ -92,9 +122,13 @@ void SetUpLinkLabel(CLabelEx& label);
 void SetUpChoiceButton(CButtonST& button);
 // Shows a choice button as chosen (icon 138) or not (137); the feature
 // buttons use 131 and 132. The icon is 32 x 32 pixels at 96 dpi, scaled with
-// the button's display.
+// the button's display. The first makes the button a radio choice, the
+// second a check box, with that state for the keyboard and screen readers.
 void ShowChoice(CButtonST& button, bool chosen);
 void ShowFeatureChoice(CButtonST& button, bool chosen);
+// The text of the static that follows `button` (its explanation) becomes its
+// accessible description.
+void DescribeByNextText(CButtonST& button);
 // Icon `id` of the resource library at its natural size (the caller owns it).
 HICON LoadLibraryIcon(int id);
 // Icon `id` of the resource library at `size` x `size` pixels.

@@ -9,5 +9,7 @@ CPelmStartCopyDlg::~CPelmStartCopyDlg() = default;
 BOOL CPelmStartCopyDlg::OnInitDialog() {
     // Its Next is the Install button.
     InitPage(IDB_PAGE, {.Back = IDB_BACK, .Next = IDB_INSTALL, .Cancel = IDB_CANCEL});
-    return TRUE;
+    // Nothing to enter here: the focus starts on Install.
+    FocusFirst(m_nextButton.m_hWnd);
+    return FALSE;
 }

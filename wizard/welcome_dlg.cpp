@@ -34,6 +34,9 @@ BOOL CPelmWelcomeDlg::OnInitDialog() {
     m_featuresButton.LoadBitmaps(IDB_WELCOME_FEATURES[0], IDB_WELCOME_FEATURES[1], IDB_WELCOME_FEATURES[2]);
     m_welcomeNextButton.LoadBitmaps(IDB_WELCOME_NEXT[0], IDB_WELCOME_NEXT[1], IDB_WELCOME_NEXT[2]);
     m_browseButton.LoadBitmaps(IDB_BROWSE[0], IDB_BROWSE[1], IDB_BROWSE[2]);
+    SetMainButton(IDC_WELCOME_NEXT);
+    // The frame around the picture's product name is decoration.
+    m_shade.SetAccessibleHidden(true);
     m_folder = State().TargetDir;
     UpdateData(FALSE);
     m_folderLabel.SetTextColor(RGB(255, 255, 255));

@@ -21,9 +21,10 @@ void CPelmWelcomeMaintDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CPelmWelcomeMaintDlg::OnInitDialog() {
     InitPage(IDB_PAGE, {.Back = IDB_BACK, .BackDisabled = IDB_BACK_DISABLED, .Next = IDB_NEXT, .Cancel = IDB_CANCEL});
     ShowMode();
-    SetUpChoiceButton(m_modify);
-    SetUpChoiceButton(m_repair);
-    SetUpChoiceButton(m_remove);
+    for (CButtonST* choice : {&m_modify, &m_repair, &m_remove}) {
+        SetUpChoiceButton(*choice);
+        DescribeByNextText(*choice);
+    }
     MakeTopmost();
     return TRUE;
 }

@@ -2,15 +2,26 @@
 """Generates the pictures and icons of one language's resource library.
 
 Everything is drawn here with ImageMagick's convert from geometric primitives
-and text in the fonts named by the language's artwork_texts.txt; nothing is
-taken from elsewhere. Sizes come from page_layout.h (dialog units) at the
-pages' design unit, 1.5 px per dialog unit at 96 dpi, times the display scale:
-so every button picture has exactly the pixel size of its button rectangle and
-every background the size of the page.
+and text in the fonts named by the language's artwork_fonts.txt; nothing is
+taken from elsewhere. The texts are the language's page_texts.h: the picture
+buttons' captions (TXT_NEXT ...) and the texts the pictures carry
+(TXT_PICTURE_...), which the pages also show as text in high contrast. Sizes
+come from page_layout.h (dialog units) at the pages' design unit, 1.5 px per
+dialog unit at 96 dpi, times the display scale: so every button picture has
+exactly the pixel size of its button rectangle and every background the size
+of the page.
 
-    make_artwork.py --layout page_layout.h --texts <lang>/artwork_texts.txt
+    make_artwork.py --layout page_layout.h --fonts <lang>/artwork_fonts.txt
+                    --page-texts <lang>/page_texts.h
                     --dpi <96|120|144|192> --out <folder>
     make_artwork.py --sets-rc artwork.rc --ids resource_ids.h --out <file>
+
+A caption's access key ("&N" in "&Next") is not drawn as "&": beside each
+button picture "<name>.key" says where the key's letter is, as one line
+"left top width height rrggbb" (the underline's rectangle in the picture's
+pixels and the caption colour; an empty file for a caption without key). The
+library holds it as an RCDATA resource with the picture's id, and the button
+draws the underline while the keyboard cues show access keys.
 
 A set is drawn natively at its scale: shapes are drawn with their coordinates
 scaled (an MVG "scale" in front of each -draw) and text at the scaled point
@@ -20,9 +31,9 @@ size) as .ico files with 16 to 64 pixel images with transparency; a stamp file
 "artwork.stamp" is written last.
 
 --sets-rc writes the resource statements of the 120, 144 and 192 dpi sets
-from the 96-dpi bitmaps of artwork.rc, whose names resource_ids.h gives their
-numbers: picture `id` of the set for `dpi` is id + 100 * dpi, read from
-"<dpi>/<file>".
+from the 96-dpi bitmaps and access-key marks of artwork.rc, whose names
+resource_ids.h gives their numbers: picture `id` of the set for `dpi` is
+id + 100 * dpi, read from "<dpi>/<file>".
 """
 import argparse
 import os
@@ -66,16 +77,41 @@ def read_defines(path):
     return values
 
 
-def read_texts(path):
-    texts = {}
+def read_fonts(path):
+    fonts = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
             key, _, value = line.partition("=")
-            texts[key.strip()] = value.strip().replace("\\n", "\n")
+            fonts[key.strip()] = value.strip()
+    return fonts
+
+
+def read_page_texts(path):
+    """The TXT_ string defines of a page_texts.h, with C escapes resolved."""
+    texts = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*#define\s+(TXT_\w+)\s+"((?:[^"\\]|\\.)*)"\s*$', line)
+            if m:
+                texts[m.group(1)] = re.sub(r"\\(.)", lambda e: "\n" if e.group(1) == "n" else e.group(1), m.group(2))
     return texts
+
+
+def split_access_key(caption):
+    """'&Next' -> ('Next', 0): the caption as drawn and the index of its
+    access key (None without one); '&&' is a literal ampersand."""
+    text, key, i = "", None, 0
+    while i < len(caption):
+        if caption[i] == "&" and i + 1 < len(caption):
+            if caption[i + 1] != "&" and key is None:
+                key = len(text)
+            i += 1
+        text += caption[i]
+        i += 1
+    return text, key
 
 
 def font_file(pattern):
@@ -140,14 +176,14 @@ class Layout:
 
 
 class Artwork:
-    def __init__(self, layout, texts, out, work):
+    def __init__(self, layout, fonts, texts, out, work):
         self.l = layout
         self.s = layout.scale
         self.t = texts
         self.out = out
         self.work = work
-        self.font = font_file(texts["font"])
-        self.font_bold = font_file(texts["font_bold"])
+        self.font = font_file(fonts["font"])
+        self.font_bold = font_file(fonts["font_bold"])
         # The product name is always set in the Latin face.
         self.font_latin = font_file("DejaVu Sans")
         self.font_latin_bold = font_file("DejaVu Sans:bold")
@@ -188,7 +224,7 @@ class Artwork:
             return path
         name = self.text_image("wm_name.png", "Pelmora", self.font_latin_bold, 24, TEXT)
         year = self.text_image("wm_year.png", "2016", self.font_latin, 24, ACCENT)
-        setup = self.text_image("wm_setup.png", self.t["header.setup"], self.font, 13, TEXT_DIM)
+        setup = self.text_image("wm_setup.png", self.t["TXT_PICTURE_HEADER"], self.font, 13, TEXT_DIM)
         # label: trims blanks, so the gaps are transparent spacers.
         convert("-background", "none", "-gravity", "south", name, "-size", f"{self.l.px(7)}x1", "xc:none", year,
                 "-size", f"{self.l.px(12)}x1", "xc:none", setup, "+append", path)
@@ -281,7 +317,7 @@ class Artwork:
         deco += ["-stroke", LINE_FAINT, "-strokewidth", 1,
                  "-draw", f"line {cx - 150},{cy + 84} {w - 20},{cy + 84}"]
         path = self.frame("welcome.png", deco)
-        intro = self.text_image("welcome_intro.png", self.t["welcome.intro"], self.font, 12, TEXT_SOFT, 3)
+        intro = self.text_image("welcome_intro.png", self.t["TXT_PICTURE_WELCOME_INTRO"], self.font, 12, TEXT_SOFT, 3)
         self.put_text(path, intro, self.l.x96(self.l["MARGIN_X"]), self.l.y96(self.l["WELCOME_INTRO_Y"]))
         self.save_bmp(path, "welcome.bmp")
 
@@ -372,8 +408,9 @@ class Artwork:
         for n in range(1, 7):
             cx, cy = w - 150, (y0 + y1) // 2 + 4
             path = self.frame(f"slide{n}.png", self.slide_illustration(n, cx, cy))
-            title = self.text_image(f"slide{n}_title.png", self.t[f"slide{n}.title"], self.font_bold, 20, TEXT)
-            body = self.text_image(f"slide{n}_text.png", self.t[f"slide{n}.text"], self.font, 13, TEXT_SOFT, 4)
+            heading, _, text = self.t[f"TXT_PICTURE_SLIDE{n}"].partition("\n\n")
+            title = self.text_image(f"slide{n}_title.png", heading, self.font_bold, 20, TEXT)
+            body = self.text_image(f"slide{n}_text.png", text, self.font, 13, TEXT_SOFT, 4)
             mx = self.l.x96(self.l["MARGIN_X"])
             ty = y0 + (y1 - y0) // 2 - 44
             self.put_text(path, title, mx, ty)
@@ -414,21 +451,83 @@ class Artwork:
         "disabled": ("#3c3f42", "#4a4d50", "#7a7e82", 0),
     }
 
-    def button(self, under, label, look, state, name):
+    def button(self, under, caption, look, state, name, mark=None):
+        """One state's picture of a button, and its access-key mark (the
+        normal state's, found by `access_key_mark`, moved as the caption is)."""
         fill, border, colour, shift = look[state]
+        label, _ = split_access_key(caption)
+        png = self.tmp(name + ".png")
+        convert(*self.button_args(under, look, state), "-stroke", "none", "-fill", colour, "-font", self.font_bold,
+                "-pointsize", 12 * self.s, "-gravity", "center", "-annotate", f"+{self.l.px(shift)}+{self.l.px(shift)}",
+                label, png)
+        self.save_bmp(png, name + ".bmp")
+        with open(os.path.join(self.out, name + ".key"), "w", encoding="ascii") as f:
+            if mark:
+                x, y, w, h = mark
+                d = self.l.px(shift)
+                f.write(f"{x + d} {y + d} {w} {h} {colour.lstrip('#')}\n")
+        return png
+
+    def button_args(self, under, look, state):
+        """The button's face and frame over the page, without caption."""
+        fill, border, _, _ = look[state]
         bw, bh = self.l.button
-        font = self.font_bold
         # The frame is drawn in the picture's own pixels, one pixel wide per
         # 96 dpi, so its edges stay crisp at every scale.
         line = max(1, self.l.px(1))
         half = line / 2.0
         radius = 3 * self.s
-        shift = self.l.px(shift)
-        convert(under, "-fill", fill, "-stroke", border, "-strokewidth", line,
-                "-draw", f"roundrectangle {half},{half} {bw - 1 - half},{bh - 1 - half} {radius},{radius}",
-                "-stroke", "none", "-fill", colour, "-font", font, "-pointsize", 12 * self.s,
-                "-gravity", "center", "-annotate", f"+{shift}+{shift}", label, self.tmp(name + ".png"))
-        self.save_bmp(self.tmp(name + ".png"), name + ".bmp")
+        return [under, "-fill", fill, "-stroke", border, "-strokewidth", line,
+                "-draw", f"roundrectangle {half},{half} {bw - 1 - half},{bh - 1 - half} {radius},{radius}"]
+
+    def metrics(self, text):
+        """ImageMagick's metrics of `text` in the caption font: advance width
+        and the bounds of its last glyph (x1, x2) relative to that glyph's origin."""
+        out = subprocess.run([CONVERT, "-debug", "annotate", "xc:", "-font", self.font_bold, "-pointsize",
+                              str(12 * self.s), "-annotate", "0", text, "null:"],
+                             check=True, capture_output=True, text=True).stderr
+        m = re.search(r"Metrics: text: .*?; width: (-?[\d.]+);.*?bounds: (-?[\d.]+),-?[\d.]+\s+(-?[\d.]+),", out)
+        if not m:
+            sys.exit(f"make_artwork: no metrics for '{text}'")
+        return float(m.group(1)), float(m.group(2)), float(m.group(3))
+
+    def ink(self, with_text, without_text):
+        """Columns x rows of the pixels the caption changed (a list of rows of booleans)."""
+        bw, bh = self.l.button
+        raw = subprocess.run([CONVERT, with_text, without_text, "-compose", "difference", "-composite",
+                              "-colorspace", "gray", "-threshold", "12%", "-depth", "8", "gray:-"],
+                             check=True, capture_output=True).stdout
+        return [[raw[y * bw + x] > 127 for x in range(bw)] for y in range(bh)]
+
+    def access_key_mark(self, caption, look):
+        """Where the normal picture of `caption` shows its access key's letter:
+        (left, top, width, height) of an underline a little below it, or None."""
+        label, key = split_access_key(caption)
+        if key is None:
+            return None
+        bw, bh = self.l.button
+        bare = self.tmp("mark_bare.png")
+        convert(*self.button_args(self.tmp("under_footer.png"), look, "normal"), bare)
+        shown = self.button(self.tmp("under_footer.png"), caption, look, "normal", "mark_probe")
+        ink = self.ink(shown, bare)
+        # The caption's origin: its first inked column less the first glyph's bearing.
+        first_inked = min(x for x in range(bw) if any(ink[y][x] for y in range(bh)))
+        _, first_bearing, _ = self.metrics(label[0])
+        origin = first_inked - first_bearing
+        advance, _, _ = self.metrics(label[:key]) if key else (0.0, 0, 0)
+        _, left, right = self.metrics(label[key])
+        x0 = int(round(origin + advance + left))
+        x1 = int(round(origin + advance + right))
+        rows = [y for y in range(bh) if any(ink[y][x] for x in range(max(0, x0), min(bw, x1)))]
+        if x1 <= x0 or not rows:
+            sys.exit(f"make_artwork: cannot find the access key of '{caption}'")
+        thickness = max(1, self.l.px(1))
+        top = max(rows) + 1 + thickness
+        if top + thickness > bh:
+            sys.exit(f"make_artwork: no room below the access key of '{caption}'")
+        os.remove(os.path.join(self.out, "mark_probe.bmp"))
+        os.remove(os.path.join(self.out, "mark_probe.key"))
+        return (x0, top, x1 - x0, thickness)
 
     def buttons(self, page_png):
         bw, bh = self.l.button
@@ -440,20 +539,23 @@ class Artwork:
                 f"{bw}x{bh}+{self.l.x(self.l['BROWSE_X'])}+{self.l.y(self.l['FEATURE_FOLDER_Y'] - 1)}",
                 "+repage", folder)
         sets = [
-            ("options", "button.options", self.SECONDARY, footer, False),
-            ("welcome_next", "button.next", self.PRIMARY, footer, False),
-            ("browse", "button.browse", self.SECONDARY, folder, False),
-            ("welcome_cancel", "button.cancel", self.SECONDARY, footer, False),
-            ("back", "button.back", self.SECONDARY, footer, True),
-            ("next", "button.next", self.PRIMARY, footer, True),
-            ("cancel", "button.cancel", self.SECONDARY, footer, False),
-            ("finish", "button.finish", self.PRIMARY, footer, False),
-            ("install", "button.install", self.PRIMARY, footer, False),
+            ("options", "TXT_OPTIONS", self.SECONDARY, footer, False),
+            ("welcome_next", "TXT_NEXT", self.PRIMARY, footer, False),
+            ("browse", "TXT_BROWSE", self.SECONDARY, folder, False),
+            ("welcome_cancel", "TXT_CANCEL", self.SECONDARY, footer, False),
+            ("back", "TXT_BACK", self.SECONDARY, footer, True),
+            ("next", "TXT_NEXT", self.PRIMARY, footer, True),
+            ("cancel", "TXT_CANCEL", self.SECONDARY, footer, False),
+            ("finish", "TXT_FINISH", self.PRIMARY, footer, False),
+            ("install", "TXT_INSTALL", self.PRIMARY, footer, False),
         ]
         for name, key, look, under, disabled in sets:
+            # The frame and face are the same over the folder row as over the
+            # footer; the letter's place depends only on the caption.
+            mark = self.access_key_mark(self.t[key], look)
             states = ["normal", "pressed", "hover"] + (["disabled"] if disabled else [])
             for state in states:
-                self.button(under, self.t[key], look, state, f"{name}_{state}")
+                self.button(under, self.t[key], look, state, f"{name}_{state}", mark)
 
     # ---- icons -------------------------------------------------------------
 
@@ -514,8 +616,8 @@ class Artwork:
         self.welcome_background()
         self.license_background()
         self.slides()
-        self.finish_background("finish_install", ACCENT, self.t["finish.install"])
-        self.finish_background("finish_maintenance", TEAL, self.t["finish.maintenance"])
+        self.finish_background("finish_install", ACCENT, self.t["TXT_PICTURE_FINISH_INSTALL"])
+        self.finish_background("finish_maintenance", TEAL, self.t["TXT_PICTURE_FINISH_MAINTENANCE"])
         self.buttons(page)
         if not icons:
             return
@@ -532,11 +634,11 @@ def write_sets_rc(artwork_rc, ids_header, out):
     lines = ["// Generated by make_artwork.py --sets-rc: the 120, 144 and 192 dpi sets",
              "// of the pictures; picture id + 100 * dpi, drawn natively at that scale."]
     with open(artwork_rc, encoding="utf-8") as f:
-        bitmaps = re.findall(r'^\s*(\w+)\s+BITMAP\s+"([^"]+)"', f.read(), re.M)
+        resources = re.findall(r'^\s*(\w+)\s+(BITMAP|RCDATA)\s+"([^"]+)"', f.read(), re.M)
     for dpi in ARTWORK_DPIS[1:]:
-        for id_, name in bitmaps:
+        for id_, kind, name in resources:
             number = int(ids.get(id_, id_).split()[0])
-            lines.append(f'{number + 100 * dpi} BITMAP "{dpi}/{name}"')
+            lines.append(f'{number + 100 * dpi} {kind} "{dpi}/{name}"')
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -544,7 +646,8 @@ def write_sets_rc(artwork_rc, ids_header, out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--layout")
-    parser.add_argument("--texts")
+    parser.add_argument("--fonts")
+    parser.add_argument("--page-texts")
     parser.add_argument("--dpi", type=int, default=96, choices=ARTWORK_DPIS)
     parser.add_argument("--sets-rc")
     parser.add_argument("--ids")
@@ -553,14 +656,15 @@ def main():
     if args.sets_rc:
         write_sets_rc(args.sets_rc, args.ids, args.out)
         return
-    if not args.layout or not args.texts:
-        parser.error("--layout and --texts are needed to draw a set")
+    if not args.layout or not args.fonts or not args.page_texts:
+        parser.error("--layout, --fonts and --page-texts are needed to draw a set")
 
     layout = Layout(read_defines(args.layout), args.dpi)
-    texts = read_texts(args.texts)
+    fonts = read_fonts(args.fonts)
+    texts = read_page_texts(args.page_texts)
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
-        Artwork(layout, texts, args.out, work).make_all(icons=args.dpi == 96)
+        Artwork(layout, fonts, texts, args.out, work).make_all(icons=args.dpi == 96)
     with open(os.path.join(args.out, "artwork.stamp"), "w") as f:
         f.write("generated\n")
 

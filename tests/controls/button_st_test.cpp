@@ -221,6 +221,27 @@ TEST_F(ButtonTest, TransparentModeReusesItsSnapshotUntilSetTransparent) {
     EXPECT_EQ(RGB(0, 140, 0), canvas.Pixel(2, 2));
 }
 
+// A snapshot taken again while the page had repainted only elsewhere is the
+// page's background, not what the button itself showed there last (its
+// focus ring): once the focus leaves, no ring is left behind.
+TEST_F(ButtonTest, TransparentSnapshotIsThePageNotTheButtonsLastLook) {
+    CShadeButtonST button;
+    Make(button);
+    button.SetTransparent();
+    button.SetFocus();   // the plain window's cues show the focus
+    button.Invalidate(FALSE);
+    button.UpdateWindow();
+    ASSERT_NE(WindowPixel(button.m_hWnd, 0, kHeight / 2), kHostColour) << "no focus ring to begin with";
+    button.SetTransparent();
+    button.Invalidate(FALSE);
+    button.UpdateWindow();
+    m_host.SetFocus();
+    button.Invalidate(FALSE);
+    button.UpdateWindow();
+    EXPECT_EQ(WindowPixel(button.m_hWnd, 0, kHeight / 2), kHostColour);
+    EXPECT_EQ(WindowPixel(button.m_hWnd, kWidth / 2, 0), kHostColour);
+}
+
 TEST_F(ButtonTest, ShadeButtonPaintsNoBackgroundOfItsOwn) {
     CShadeButtonST shade;
     Make(shade);

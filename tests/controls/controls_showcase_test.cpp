@@ -14,6 +14,7 @@
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "framework/win_app.h"
+#include "tests/controls/keyboard_cues_setting.h"
 #include "tests/framework/drawing_fixture.h"
 
 namespace {
@@ -99,6 +100,8 @@ COLORREF PictureUnder(HWND control, int x, int y) {
 
 TEST(Showcase, TransparentControlsShowThePictureUnderThem) {
     SetResourceModule(::GetModuleHandleW(nullptr));
+    // At rest, as a mouse user sees the page: no focus ring.
+    KeyboardCuesSetting cues(false);
     ScriptedDialog<ShowcasePage> page;
     page.body = [](ShowcasePage& p) {
         p.m_progress.SetPos(4);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/my_progress_ctrl.h"
+
+#include <oleacc.h>
 #include "tests/framework/drawing_fixture.h"
 
 namespace {
@@ -126,4 +128,23 @@ TEST(ProgressBarPrinting, PaintsIntoAnyDeviceContext) {
     EXPECT_TRUE(AreaIs(canvas, RECT{0, 0, 25, 10}, kBar));
     EXPECT_TRUE(AreaIs(canvas, RECT{25, 0, 100, 10}, kBackground));
 }
+// The system control never hears of the position: the bar tells screen
+// readers its value itself.
+TEST_F(ProgressBarTest, ScreenReadersHearTheValueAsAPercentage) {
+    struct Case {
+        int Lower, Upper, Position;
+        const wchar_t* Heard;
+    };
+    for (const Case& c : {Case{0, 11, 5, L"45%"}, Case{0, 11, 11, L"100%"}, Case{0, 11, 20, L"100%"},
+                          Case{0, 11, -3, L"0%"}, Case{5, 5, 5, L"0%"}, Case{10, 20, 15, L"50%"}}) {
+        m_bar.SetRange(c.Lower, c.Upper);
+        m_bar.SetPos(c.Position);
+        EXPECT_EQ(m_bar.ValueText(), c.Heard) << c.Lower << ".." << c.Upper << " at " << c.Position;
+    }
+    AccessibleFacts facts;
+    m_bar.DescribeAccessible(facts);
+    EXPECT_EQ(facts.Role, ROLE_SYSTEM_PROGRESSBAR);
+    EXPECT_EQ(facts.Value.value_or(L""), m_bar.ValueText());
+}
+
 }  // namespace

@@ -138,4 +138,43 @@ TEST_F(SoftButtonTest, WithoutNormalPictureNothingIsDrawn) {
     DrawPictureIntoItem(item, m_button.ChoosePicture(0, TRUE));
     EXPECT_TRUE(AreaIs(canvas, item.rcItem, RGB(7, 7, 7)));
 }
+// The keyboard: Enter presses the focused button or the default one, and the
+// dialog manager's style changes leave it owner-drawn.
+TEST_F(SoftButtonTest, EnterTakesTheFocusedOrDefaultButtonWhichStaysOwnerDrawn) {
+    const auto code = [&] { return m_button.SendMessage(WM_GETDLGCODE); };
+    m_host.SetFocus();
+    EXPECT_TRUE(code() & DLGC_UNDEFPUSHBUTTON);
+    m_button.SetFocus();
+    EXPECT_TRUE(code() & DLGC_DEFPUSHBUTTON) << "the focused button takes Enter";
+    m_host.SetFocus();
+    m_button.SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_TRUE(m_button.IsDefault());
+    EXPECT_TRUE(code() & DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), m_button.GetStyle() & BS_TYPEMASK);
+    m_button.SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    EXPECT_FALSE(m_button.IsDefault());
+    EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), m_button.GetStyle() & BS_TYPEMASK);
+}
+
+// The picture carries the caption; with access keys shown the button
+// underlines the key where the picture's mark says (here the keyboard cues
+// are the plain window's: shown), and only for a caption that has a key.
+TEST_F(SoftButtonTest, UnderlinesItsAccessKeyWhereThePictureMarksIt) {
+    ASSERT_TRUE(m_button.LoadBitmaps(kNormal, kSelected, kHover, kDisabled));
+    m_host.SetFocus();
+    m_button.SetWindowText(L"&Go");
+    MemoryCanvas canvas(40, 20);
+    m_button.Invalidate();
+    m_button.UpdateWindow();
+    CaptureClient(m_button.m_hWnd, canvas);
+    EXPECT_TRUE(AreaIs(canvas, RECT{4, 15, 14, 17}, RGB(255, 0, 0)));
+    EXPECT_TRUE(AreaIs(canvas, RECT{4, 12, 14, 15}, kNormalColour));
+    EXPECT_TRUE(AreaIs(canvas, RECT{14, 15, 20, 17}, kNormalColour));
+    m_button.SetWindowText(L"Go");
+    m_button.Invalidate();
+    m_button.UpdateWindow();
+    CaptureClient(m_button.m_hWnd, canvas);
+    EXPECT_TRUE(AreaIs(canvas, RECT{0, 0, 40, 20}, kNormalColour));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // every page, Enter, and the requirement window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/wizard_e2e.h"
 
 namespace {
@@ -253,7 +255,10 @@ TEST(WizardFeatures, RowsFollowSetupIniAndTheChoicesReachTheInstallation) {
     ASSERT_TRUE(driver::FindControl(features, 3003));
     EXPECT_FALSE(driver::IsControlEnabled(features, 3003));
     ASSERT_TRUE(driver::FindControl(features, 3004));
-    EXPECT_EQ(driver::ControlText(features, 3004), L"Last");
+    // The name as shown: its window text also marks an access key ("L&ast").
+    std::wstring caption = driver::ControlText(features, 3004);
+    caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
+    EXPECT_EQ(caption, L"Last");
     EXPECT_EQ(driver::ControlText(features, 4004), L"Chosen on the page.");
     // The first row lies on the placeholders, in the page's own coordinates
     // (the page is centred, not at the screen origin); the gap keeps its row.

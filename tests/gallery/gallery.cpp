@@ -1,12 +1,19 @@
 // gallery.exe: shows one page template of IntallerRes.dll with its skin and
 // controls, for looking at the artwork and for screenshots.
 //
-//   gallery.exe <page> [--lang zh_cn] [--point <control id>] [--close-after <ms>] [--step <n of 11>] [--slide <1..6>]
+//   gallery.exe <page> [--lang zh_cn] [--point <control id>] [--focus <control id>] [--close-after <ms>]
+//               [--step <n of 11>] [--slide <1..6>] [--cues always] [--high-contrast on]
 //   gallery.exe --list
 //
 // The library is taken from beside the program (bin/IntallerRes.dll, or
 // bin/zh_cn/IntallerRes.dll). Once the page is shown the program prints
 // "RECT left top width height" of the page window.
+//
+// The page shows as Windows shows it by default: focus rings and access keys
+// hidden until the keyboard is used (Wine's own default shows them always;
+// --cues always does too). --focus gives a control the focus with its ring
+// shown. --high-contrast on draws the page as in the system's high-contrast
+// mode, in the system's colours (Wine cannot switch the mode itself).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,6 +21,7 @@
 #include <cwchar>
 #include <string>
 
+#include "framework/high_contrast.h"
 #include "framework/win_app.h"
 #include "tests/gallery/gallery_page.h"
 
@@ -27,7 +35,7 @@ std::wstring ProgramFolder() {
 }
 
 int Usage() {
-    std::fwprintf(stderr, L"usage: gallery <page> [--lang zh_cn] [--point <id>] [--close-after <ms>] [--step <n>] [--slide <1..6>]\n");
+    std::fwprintf(stderr, L"usage: gallery <page> [--lang zh_cn] [--point <id>] [--focus <id>] [--close-after <ms>] [--step <n>] [--slide <1..6>] [--cues always] [--high-contrast on]\n");
     std::fwprintf(stderr, L"pages:");
     for (const auto& variant : GalleryVariants()) std::fwprintf(stderr, L" %ls", variant.Name);
     std::fwprintf(stderr, L"\n");
@@ -46,17 +54,23 @@ int wmain(int argc, wchar_t** argv) {
     if (!variant) return Usage();
     GalleryOptions options;
     std::wstring language;
+    bool cuesAlways = false;
     for (int i = 2; i + 1 < argc; i += 2) {
         std::wstring key = argv[i];
         std::wstring value = argv[i + 1];
         if (key == L"--lang") language = value;
         else if (key == L"--point") options.PointAt = _wtoi(value.c_str());
+        else if (key == L"--focus") options.FocusOn = _wtoi(value.c_str());
+        else if (key == L"--cues") cuesAlways = value == L"always";
+        else if (key == L"--high-contrast") AssumeHighContrast(value == L"on");
         else if (key == L"--close-after") options.CloseAfterMs = _wtoi(value.c_str());
         else if (key == L"--step") options.ProgressStep = _wtoi(value.c_str());
         else if (key == L"--slide") options.Slide = _wtoi(value.c_str());
         else return Usage();
     }
     options.Chinese = language == L"zh_cn";
+    // For this process only (not written to the profile).
+    SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(cuesAlways)), 0);
 
     std::wstring libraryPath = ProgramFolder() + (language.empty() ? L"" : L"\\" + language) + L"\\IntallerRes.dll";
     HMODULE library = LoadLibraryExW(libraryPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "framework/display_scale.h"
+#include "framework/keyboard_cues.h"
 #include "framework/win_app.h"
 #include "tests/gallery/sample_content.h"
+#include "wizard/feature_dlg.h"
 #include "wizard/page_ids.h"
 
 namespace {
@@ -91,21 +93,31 @@ BOOL CGalleryPage::OnInitDialog() {
         choice->SubclassDlgItem(static_cast<UINT>(entry.Id), this);
         ShowChoice(*choice, entry.Chosen);
         SetUpChoiceButton(*choice);
+        DescribeByNextText(*choice);
         m_choices.push_back(std::move(choice));
     }
     for (int id : m_variant.Disabled) ::EnableWindow(GetDlgItem(id), FALSE);
+    // Enter's button and the first focus, as the pages have them.
+    if (GetDlgItem(IDC_NEXT)) SetMainButton(IDC_NEXT);
+    if (GetDlgItem(IDC_WELCOME_NEXT)) SetMainButton(IDC_WELCOME_NEXT);
+    HWND first = nullptr;
+    if (m_variant.TemplateId == IDD_START_COPY) first = GetDlgItem(IDC_NEXT);
+    if (m_variant.TemplateId == IDD_COPY_FILES) first = GetDlgItem(IDCANCEL);
 
     switch (m_variant.Extra) {
     case GalleryExtra::Welcome:
         m_decoration.SubclassDlgItem(IDC_SHADE, this);
+        m_decoration.SetAccessibleHidden(true);
         SetDlgItemText(IDC_WELCOME_FOLDER, SampleTargetDir());
         break;
     case GalleryExtra::Licence:
+        m_licenceText.SubclassDlgItem(IDC_LICENSE_TEXT, this);
         StreamLicence();
+        first = m_licenceText.m_hWnd;
         break;
     case GalleryExtra::Features:
     case GalleryExtra::FeaturesModify:
-        CreateFeatureRows();
+        AddFeatureRows();
         SetDlgItemText(IDC_FEATURE_FOLDER, SampleTargetDir());
         if (m_variant.Extra == GalleryExtra::FeaturesModify) {
             for (int id : {IDC_FEATURE_FOLDER_LABEL, IDC_FEATURE_BROWSE, IDC_FEATURE_FOLDER})
@@ -140,39 +152,17 @@ BOOL CGalleryPage::OnInitDialog() {
     }
     if (m_options.CloseAfterMs > 0) SetTimer(kCloseTimer, static_cast<UINT>(m_options.CloseAfterMs));
     PostMessage(kShownMessage);
-    return TRUE;
+    if (!first) return TRUE;
+    FocusFirst(first);
+    return FALSE;
 }
 
-void CGalleryPage::CreateFeatureRows() {
-    auto clientRectOf = [this](int id) {
-        RECT rect{};
-        ::GetWindowRect(GetDlgItem(id), &rect);
-        ScreenToClient(&rect);
-        return rect;
-    };
-    const RECT button = clientRectOf(IDC_FEATURE_BUTTON_PLACE);
-    const RECT text = clientRectOf(IDC_FEATURE_TEXT_PLACE);
-    const int step = clientRectOf(IDC_FEATURE_SECOND_PLACE).top - button.top;
-    const HFONT pageFont = GetFont();
-    const auto features = SampleFeatures(m_options.Chinese);
-    for (size_t i = 0; i < features.size(); ++i) {
-        const int offset = static_cast<int>(i) * step;
-        RECT buttonRect = button, textRect = text;
-        ::OffsetRect(&buttonRect, 0, offset);
-        ::OffsetRect(&textRect, 0, offset);
-        auto choice = std::make_unique<CShadeButtonST>();
-        choice->Create(features[i].Name.c_str(), WS_CHILD | WS_VISIBLE | (features[i].Enable ? 0 : WS_DISABLED),
-                       buttonRect, this, static_cast<UINT>(IDC_FEATURE_BUTTON_FIRST + i));
-        auto description = std::make_unique<CStatic>();
-        description->Create(features[i].Description.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHTJUST | SS_REALSIZEIMAGE,
-                            textRect, this, static_cast<UINT>(IDC_FEATURE_TEXT_FIRST + i));
-        ShowFeatureChoice(*choice, features[i].Check == 1);
-        choice->SetFont(pageFont, TRUE);
-        description->SetFont(pageFont, TRUE);
-        SetUpChoiceButton(*choice);
-        m_choices.push_back(std::move(choice));
-        m_featureTexts.push_back(std::move(description));
+void CGalleryPage::AddFeatureRows() {
+    std::vector<FeatureRowSpec> rows;
+    for (const auto& feature : SampleFeatures(m_options.Chinese)) {
+        rows.push_back({feature.Name, feature.Description, feature.Check == 1, feature.Enable != 0});
     }
+    ::CreateFeatureRows(*this, rows, GetFont(), m_choices, m_featureTexts);
 }
 
 void CGalleryPage::StreamLicence() {
@@ -244,6 +234,11 @@ void CGalleryPage::ReportPlacement() {
 
 LRESULT CGalleryPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kShownMessage) {
+        if (m_options.FocusOn) {
+            // As after Tab: the focus on the control, shown.
+            FocusFirst(GetDlgItem(m_options.FocusOn));
+            ShowKeyboardCues(m_hWnd, UISF_HIDEFOCUS);
+        }
         if (m_options.PointAt) {
             RECT rect{};
             ::GetWindowRect(GetDlgItem(m_options.PointAt), &rect);
@@ -255,7 +250,7 @@ LRESULT CGalleryPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!m_reported) {
             m_reported = true;
             ReportPlacement();
-            if (m_options.OnShown) SetTimer(kShownTimer, 300);
+            if (m_options.OnShown) SetTimer(kShownTimer, static_cast<UINT>(m_options.ShownDelayMs));
         }
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include "controls/label_ex.h"
 #include "controls/my_progress_ctrl.h"
+#include "controls/read_only_text.h"
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "framework/gdi.h"
@@ -47,12 +48,14 @@ const GalleryVariant* FindGalleryVariant(const std::wstring& name);
 struct GalleryOptions {
     bool Chinese = false;
     int PointAt = 0;        // control to move the mouse over once shown (hover look)
+    int FocusOn = 0;        // control to give the focus once shown, with the focus cue shown
     int CloseAfterMs = 0;   // 0: stays until closed
     int ProgressStep = 5;   // of 11
     int Slide = 1;          // copy-files page: slideshow picture 1..6
     // Called once the page has been shown and painted; the page stays open
     // until it returns (and ends when the callback ends it).
     std::function<void(class CGalleryPage&)> OnShown;
+    int ShownDelayMs = 300;   // how long the page settles before OnShown
 };
 
 class CGalleryPage : public CPelmPage {
@@ -72,7 +75,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void CreateFeatureRows();
+    void AddFeatureRows();
     void StreamLicence();
     void ReportPlacement();
 
@@ -83,6 +86,7 @@ private:
     std::vector<std::unique_ptr<CShadeButtonST>> m_choices;
     std::vector<std::unique_ptr<CStatic>> m_featureTexts;
     CShadeButtonST m_decoration;
+    CReadOnlyText m_licenceText;
     CMyProgressCtrl m_progress;
     CFont m_choiceFont;
     bool m_reported = false;

@@ -8,7 +8,10 @@
 //     one and each picture button shows its own picture pixel for pixel;
 //   - every text fits its control with the font actually selected;
 //   - choice captions line up with their explanations; Chinese texts have
-//     their glyphs in the selected face.
+//     their glyphs in the selected face;
+//   - tabbed to, every focusable control shows the skin's focus ring (width
+//     and contrast measured), and once Alt shows them, the access keys are
+//     underlined (where the artwork marks them on the picture buttons).
 // A failure names the face and the base units actually used.
 //
 // Environment: SETUP_EXPECT_DPI (the prefix's LogPixels; the test refuses to
@@ -31,10 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/access_keys.h"
+#include "controls/access_key_mark.h"
+#include "controls/focus_ring.h"
 #include "framework/display_scale.h"
+#include "framework/keyboard_cues.h"
 #include "framework/handles.h"
 #include "framework/win_app.h"
 #include "tests/common/test_paths.h"
+#include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "wizard/page_ids.h"
@@ -220,6 +228,10 @@ protected:
         if (m_library) FreeLibrary(m_library);
     }
 
+    // The pages at rest, as Windows shows them by default: no focus ring and
+    // no access keys until the keyboard is used.
+    KeyboardCuesSetting m_cues{false};
+
     bool Common() const {
         for (int dpi : kArtworkDpis)
             if (dpi == m_dpi) return true;
@@ -234,19 +246,189 @@ protected:
     void CheckTexts(CGalleryPage& page);
     void CheckChoiceCaptions(CGalleryPage& page, const Pixels& shown, const Pixels& background);
     void CheckLabelInset(CGalleryPage& page, const Pixels& shown, const Pixels& background);
-    void Record(CGalleryPage& page, const Pixels& shown);
+    void Record(CGalleryPage& page, const Pixels& shown, const wchar_t* subfolder = nullptr);
+    void CheckFocusRings(CGalleryPage& page);
+    void CheckAccessKeys(CGalleryPage& page);
 
     HMODULE m_library = nullptr;
     int m_dpi = 96;
 };
+
+// The focus ring a control shows once the keyboard gives it the focus: the
+// pixels that changed between the page before and after, around `control`.
+struct RingFound {
+    bool Found = false;
+    RECT Box{};            // where pixels changed
+    int Thickness = 0;     // changed rows down from the top, halfway along
+    COLORREF Outer = 0;    // the ring's outermost colour there
+    COLORREF Inner = 0;    // ... and its innermost
+    COLORREF Page = 0;     // what lay outside it before
+    COLORREF Face = 0;     // what lies inside it
+};
+
+// A captured pixel (0xRRGGBB) as a COLORREF (0xBBGGRR), and back.
+COLORREF AsColour(DWORD pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+DWORD AsPixel(COLORREF colour) {
+    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (static_cast<DWORD>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+RingFound FindRing(const Pixels& before, const Pixels& after, const RECT& around) {
+    RingFound ring;
+    RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = std::max<LONG>(0, around.top); y < std::min<LONG>(after.Height, around.bottom); ++y) {
+        for (int x = std::max<LONG>(0, around.left); x < std::min<LONG>(after.Width, around.right); ++x) {
+            if (before.At(x, y) == after.At(x, y)) continue;
+            box.left = std::min<LONG>(box.left, x);
+            box.top = std::min<LONG>(box.top, y);
+            box.right = std::max<LONG>(box.right, x + 1);
+            box.bottom = std::max<LONG>(box.bottom, y + 1);
+        }
+    }
+    if (box.left > box.right || box.top < 1) return ring;
+    ring.Found = true;
+    ring.Box = box;
+    const int x = (box.left + box.right) / 2;
+    int y = box.top;
+    while (y < box.bottom && before.At(x, y) != after.At(x, y)) ++y;
+    ring.Thickness = y - box.top;
+    ring.Outer = AsColour(after.At(x, box.top));
+    ring.Inner = AsColour(after.At(x, y - 1));
+    ring.Page = AsColour(before.At(x, box.top - 1));
+    ring.Face = AsColour(after.At(x, std::min<int>(y, after.Height - 1)));
+    return ring;
+}
+
+bool IsEditControl(HWND window) {
+    const std::wstring name = ClassOf(window);
+    return name == L"Edit" || name.rfind(L"RichEdit", 0) == 0;
+}
+
+// The page's tab stops, from the first one round.
+std::vector<HWND> TabStops(HWND page) {
+    std::vector<HWND> stops;
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    for (HWND stop = first; stop; stop = GetNextDlgTabItem(page, stop, FALSE)) {
+        if (!stops.empty() && stop == first) break;
+        stops.push_back(stop);
+        if (stops.size() > 40) break;
+    }
+    return stops;
+}
+
+void Flush(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
+Pixels Capture(HWND page) {
+    Flush(page);
+    RECT client{};
+    GetClientRect(page, &client);
+    HDC dc = GetDC(page);
+    Pixels shown = ReadPixels(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(page, dc);
+    return shown;
+}
+
+void PageScaleTest::CheckFocusRings(CGalleryPage& page) {
+    HWND window = page.m_hWnd;
+    const int band = FocusRingBand(m_dpi);
+    // As the first Tab does: the focus shows from now on.
+    ShowKeyboardCues(window, UISF_HIDEFOCUS);
+    const std::vector<HWND> stops = TabStops(window);
+    ASSERT_FALSE(stops.empty());
+    for (size_t i = 0; i < stops.size(); ++i) {
+        HWND control = stops[i];
+        SCOPED_TRACE("control " + std::to_string(GetDlgCtrlID(control)));
+        // The focus elsewhere (nowhere where the page has one stop only).
+        HWND elsewhere = stops[(i + stops.size() - 1) % stops.size()];
+        if (elsewhere == control) SetFocus(nullptr);
+        else SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(elsewhere), TRUE);
+        const Pixels before = Capture(window);
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        ASSERT_EQ(GetFocus(), control);
+        const Pixels after = Capture(window);
+
+        const RECT rect = ClientRectOf(window, control);
+        // Edit controls draw no ring of their own: the page draws it outside them.
+        const bool outside = IsEditControl(control);
+        RECT around = rect;
+        if (outside) InflateRect(&around, 3 * band, 3 * band);
+        const RingFound ring = FindRing(before, after, around);
+        ASSERT_TRUE(ring.Found) << "no ring";
+        if (outside) {
+            EXPECT_LT(ring.Box.left, rect.left);
+            EXPECT_LT(ring.Box.top, rect.top);
+            EXPECT_GT(ring.Box.right, rect.right);
+            EXPECT_GT(ring.Box.bottom, rect.bottom);
+        } else {
+            EXPECT_EQ(ring.Box.left, rect.left);
+            EXPECT_EQ(ring.Box.top, rect.top);
+            EXPECT_EQ(ring.Box.bottom, rect.bottom);
+            EXPECT_LE(ring.Box.right, rect.right);
+        }
+        EXPECT_GE(ring.Thickness, band) << "at least 2 px at 96 dpi, scaled";
+        EXPECT_GE(ContrastRatio(ring.Outer, ring.Page), 3.0)
+            << std::hex << "ring " << ring.Outer << " on the page " << ring.Page;
+        EXPECT_GE(ContrastRatio(ring.Inner, ring.Face), 3.0)
+            << std::hex << "ring " << ring.Inner << " on the face " << ring.Face;
+        if (i == 0) Record(page, after, L"focus");
+    }
+}
+
+void PageScaleTest::CheckAccessKeys(CGalleryPage& page) {
+    HWND window = page.m_hWnd;
+    // Out of the way: no control has the focus, so only access keys change.
+    SetFocus(nullptr);
+    const Pixels before = Capture(window);
+    // As Alt does.
+    ShowKeyboardCues(window, UISF_HIDEACCEL);
+    SetFocus(nullptr);
+    const Pixels after = Capture(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        const int id = GetDlgCtrlID(child);
+        const std::wstring text = WindowText(child);
+        const RECT rect = ClientRectOf(window, child);
+        int changed = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (before.At(x, y) != after.At(x, y)) ++changed;
+        SCOPED_TRACE("control " + std::to_string(id) + " '" + Narrow(text) + "'");
+        if (!AccessKeyOf(text)) {
+            EXPECT_EQ(changed, 0) << "a control without access key changed";
+            continue;
+        }
+        EXPECT_GT(changed, 0) << "the access key is not underlined";
+        // A picture button draws the underline the artwork marks for its
+        // picture, in the caption's colour, scaled with the picture.
+        for (const auto& button : page.Variant().Buttons) {
+            if (button.Id != id || !IsWindowEnabled(child)) continue;
+            const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+            auto mark = LoadAccessKeyMark(ResourceModule(), static_cast<UINT>(button.Normal), m_dpi, size);
+            ASSERT_TRUE(mark.has_value()) << "no access-key mark for picture " << button.Normal;
+            const RECT line = mark->Rect;
+            EXPECT_GE(line.right - line.left, ScaleToDpi(2, m_dpi));
+            int wrong = 0;
+            for (int y = line.top; y < line.bottom; ++y)
+                for (int x = line.left; x < line.right; ++x)
+                    if (after.At(rect.left + x, rect.top + y) != AsPixel(mark->Colour)) ++wrong;
+            EXPECT_EQ(wrong, 0) << "the underline is not where its picture's mark says";
+            EXPECT_EQ(changed, (line.right - line.left) * (line.bottom - line.top)) << "more than the underline changed";
+        }
+    }
+}
 
 void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout) {
     RECT client{};
     GetClientRect(page, &client);
     EXPECT_NEAR(client.right, Scaled(layout.Width * 1.5), 1.0) << "page width";
     EXPECT_NEAR(client.bottom, Scaled(layout.Height * 1.5), 1.0) << "page height";
-    // Template order is the child order; controls created at run time follow.
-    HWND child = GetWindow(page, GW_CHILD);
+    // Template order is the child order; the feature rows made at run time
+    // stand among them in the tab order and are skipped here.
+    auto templateChild = [](HWND child) {
+        while (child && GetDlgCtrlID(child) >= IDC_FEATURE_BUTTON_FIRST && GetDlgCtrlID(child) < IDC_PICTURE_TEXT)
+            child = GetWindow(child, GW_HWNDNEXT);
+        return child;
+    };
+    HWND child = templateChild(GetWindow(page, GW_CHILD));
     for (const auto& item : layout.Items) {
         ASSERT_NE(child, nullptr);
         SCOPED_TRACE("control " + std::to_string(static_cast<int>(item.Id)) + ", " + FontReport(child));
@@ -255,7 +437,7 @@ void PageScaleTest::CheckGeometry(HWND page, const DialogTemplateRecord& layout)
         EXPECT_NEAR(rect.top, Scaled(item.Y * 1.5), 1.0);
         EXPECT_NEAR(rect.right - rect.left, Scaled(item.Width * 1.5), 1.0);
         EXPECT_NEAR(rect.bottom - rect.top, Scaled(item.Height * 1.5), 1.0);
-        child = GetWindow(child, GW_HWNDNEXT);
+        child = templateChild(GetWindow(child, GW_HWNDNEXT));
     }
 }
 
@@ -342,8 +524,11 @@ void PageScaleTest::CheckTexts(CGalleryPage& page) {
 
     for (HWND child = GetWindow(page.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        const std::wstring text = WindowText(child);
         const std::wstring className = ClassOf(child);
+        // What the control draws: without its access-key marks, unless it
+        // shows its text as it is (SS_NOPREFIX).
+        const bool marks = className == L"Button" || !(GetWindowLongW(child, GWL_STYLE) & SS_NOPREFIX);
+        const std::wstring text = marks ? WithoutAccessKeyMarks(WindowText(child)) : WindowText(child);
         if (!IsWindowVisible(child) || text.empty() || pictureButtons.count(id)) continue;
         if (className != L"Button" && className != L"Static") continue;   // edit boxes and the licence scroll
         const RECT rect = ClientRectOf(page.m_hWnd, child);
@@ -429,17 +614,22 @@ void PageScaleTest::CheckLabelInset(CGalleryPage& page, const Pixels& shown, con
     EXPECT_NEAR(first - widths.abcA, rect.left + ScaleToDpi(4, m_dpi), 2) << FontReport(label);
 }
 
-void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown) {
+void PageScaleTest::Record(CGalleryPage& page, const Pixels& shown, const wchar_t* subfolder) {
     const std::string folder = Env("SETUP_SCREENSHOT_DIR");
     const std::wstring name = page.Variant().Name;
     if (!folder.empty()) {
         std::wstring path = Wide(folder) + L"\\" + std::to_wstring(m_dpi);
         CreateDirectoryW(path.c_str(), nullptr);
+        if (subfolder) {
+            path += std::wstring(L"\\") + subfolder;
+            CreateDirectoryW(path.c_str(), nullptr);
+        }
         if (GetParam().Chinese) {
             path += L"\\zh_cn";
             CreateDirectoryW(path.c_str(), nullptr);
         }
         SaveBmp(shown, path + L"\\" + name + L".bmp");
+        if (subfolder) return;
     }
     const std::string log = Env("SETUP_GEOMETRY_LOG");
     if (log.empty()) return;
@@ -515,6 +705,39 @@ TEST_P(PageScaleTest, EveryPageIsTheDesignLayoutAtTheDisplayScaleWithItsPictures
         CGalleryPage page(variant, options);
         ASSERT_NE(page.DoModal(), -1) << "the page cannot be created";
         EXPECT_TRUE(inspected) << "the page was never shown";
+    }
+}
+
+// The keyboard cues on every page, one visit each: once Alt shows the access
+// keys (and only then), every caption with one underlines it (a picture
+// button where its artwork's mark says, in the caption's colour) and nothing
+// else changes; then, tabbed to, each control shows the skin's ring at its
+// edge (or around an edit box), at least 2 px at 96 dpi scaled with the
+// display, standing out by 3:1 from the page around it and from its face.
+TEST_P(PageScaleTest, AccessKeysAreUnderlinedOnceShownAndEveryFocusableControlShowsItsRingOnceTabbedTo) {
+    for (const auto& variant : GalleryVariants()) {
+        SCOPED_TRACE(Narrow(variant.Name) + " at " + std::to_string(m_dpi) + " dpi");
+        GalleryOptions options;
+        options.Chinese = GetParam().Chinese;
+        options.CloseAfterMs = 20000;
+        // The checks compare the page with itself before and after a key.
+        options.ShownDelayMs = 100;
+        bool inspected = false;
+        options.OnShown = [&](CGalleryPage& page) {
+            inspected = true;
+            {
+                SCOPED_TRACE("access keys");
+                CheckAccessKeys(page);
+            }
+            {
+                SCOPED_TRACE("focus rings");
+                CheckFocusRings(page);
+            }
+            page.EndDialog(IDCANCEL);
+        };
+        CGalleryPage page(variant, options);
+        ASSERT_NE(page.DoModal(), -1);
+        EXPECT_TRUE(inspected);
     }
 }
 

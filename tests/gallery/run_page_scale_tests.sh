@@ -9,6 +9,12 @@
 # build/screenshots/<dpi>/ (the tahoma set-up, closest to Windows) or
 # build/screenshots/fonts-<set-up>/<dpi>/, as PNG files; one line per page
 # with the page, Next button and picture sizes goes to geometry.txt there.
+#
+# SETUP_KEYBOARD_TESTS_DPI=<dpi> also runs, at that scale and in that prefix,
+# the keyboard tests: every page in this process in both languages
+# (wizard_page_keyboard_test) and the real Setup.exe with the Chinese pages
+# installed, repaired and removed by keys alone (keyboard_wizard_test); the
+# scale needs a wineserver of its own, and this one is there already.
 set -uo pipefail
 setup=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,9 +60,21 @@ for dpi in "$@"; do
     echo "== $setup at $dpi dpi"
     wine_env_set_dpi "$dpi" || { echo "cannot set $dpi dpi" >&2; status=1; continue; }
     rm -rf "$shots/$dpi"
+    # The focus rings and access-key underlines do not depend on the fonts:
+    # checked under tahoma at every scale and at the scale without its own
+    # artwork, not again under each font set-up.
+    filter=
+    if [ "$setup" != tahoma ] && [ "$dpi" != 168 ]; then filter=--gtest_filter=-*AccessKeys*; fi
     SETUP_EXPECT_DPI=$dpi SETUP_FONT_SETUP=$setup SETUP_SCREENSHOT_DIR=$(winpath "$shots") \
         SETUP_GEOMETRY_LOG=$(winpath "$geometry") \
-        timeout 300 "$WINE" "$exe" --gtest_brief=1 </dev/null || status=1
+        timeout 300 "$WINE" "$exe" --gtest_brief=1 $filter </dev/null || status=1
+    if [ "$dpi" = "${SETUP_KEYBOARD_TESTS_DPI:-}" ]; then
+        echo "== keyboard at $dpi dpi"
+        bash "$root/tests/run_test.sh" timeout 300 "$WINE" "$build/tests/wizard_page_keyboard_test.exe" \
+            --gtest_brief=1 || status=1
+        SETUP_KEYBOARD_LANGUAGE=zh_cn bash "$root/tests/run_test.sh" timeout 600 "$WINE" \
+            "$build/tests/keyboard_wizard_test.exe" --gtest_brief=1 || status=1
+    fi
     # Screenshots as PNG files.
     find "$shots/$dpi" -name '*.bmp' 2>/dev/null | while read -r bmp; do
         convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
