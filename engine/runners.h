@@ -7,26 +7,8 @@
 #include <windows.h>
 #include <string>
 
-// What a started program is to the installation; it decides which exit codes
-// count as success.
-enum class ProgramKind {
-    Package,           // the product's package executables and feature packages
-    Prerequisite,      // the runtimes and the Windows Installer update (-q -norestart)
-    Tool,              // regsvr32, pelm.exe -Regserver, the configuration tool
-    WindowsInstaller,  // the result of MsiInstallProductW
-};
-
-enum class ExitOutcome {
-    Success,
-    SuccessRestartNeeded,
-    Failure,
-};
-
-// 0 is success for all. Packages and prerequisites: 3010 and 1641 succeed and
-// need a restart; a prerequisite's 1638 (this or a newer version is already
-// there) succeeds. Windows Installer: 3010 and 1641 succeed with a restart.
-// Tools: anything but 0 fails. Every other code fails.
-ExitOutcome ClassifyExitCode(ProgramKind kind, DWORD exitCode);
+#include "engine/exit_code_policy.h"
+#include "engine/process_start.h"
 
 // Set by any runner whose program succeeded with a restart needed; read when
 // the run ends (the silent road's exit code 3010, the finish page's text).
@@ -66,27 +48,6 @@ int WINAPI MsiUiHandler(LPVOID context, UINT messageType, LPCWSTR message);
 
 // msi.dll stays loaded from its first use until the application exits.
 void ReleaseMsiLibrary();
-
-// The system folder (where regsvr32.exe and msiexec.exe are taken from),
-// without trailing backslash.
-std::wstring SystemFolder();
-
-// How a start-and-wait ended.
-enum class StartResult {
-    Ran,          // started, and it has ended
-    NotStarted,   // the system could not start it
-    TooLong,      // the command line does not fit its buffer; nothing was run
-};
-
-// The one routine every runner starts its program with: `application` is the
-// full path of the program, `commandLine` the exact text it receives, and
-// `bufferUnits` the room for it including the terminator. Waits without time
-// limit for the program to end and stores its exit code in `exitCode` (when
-// given). A command line that does not fit is shown to the user (in a
-// framework message box) and not run. The run, its exit code and duration go
-// to the diagnostic log.
-StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits,
-                         DWORD* exitCode = nullptr);
 
 // The text of the configuration tool's command line for `path` (after the
 // state's TargetDir lost its trailing backslashes).
