@@ -76,6 +76,14 @@ int WINAPI MsiRunner::UiHandler(LPVOID context, UINT messageType, LPCWSTR messag
     return none.OnUiMessage(messageType, message);
 }
 
+int MsiRunner::Ask(LPCWSTR text, const wchar_t* caption, UINT flags, WORD language) {
+    Message message = FixedMessage(text);
+    message.Caption = caption;
+    message.Style = flags;
+    message.Language = language;
+    return m_sink ? m_sink->Show(message) : ShowMessage(message);
+}
+
 int MsiRunner::OnUiMessage(UINT messageType, LPCWSTR message) {
     if (m_firstUiMessage) {
         // From here on Windows Installer may show its basic progress UI;
@@ -88,12 +96,12 @@ int MsiRunner::OnUiMessage(UINT messageType, LPCWSTR message) {
     UINT flags = messageType & 0x00FFFFFFu;
     switch (kind) {
     case INSTALLMESSAGE_FATALEXIT:
-        return ShowMessageBox(nullptr, message, L"FatalError", flags);
+        return Ask(message, L"FatalError", flags);
     case INSTALLMESSAGE_ERROR:
         if (!IsUnattended()) MessageBeep(flags & 0xF0);
-        return ShowMessageBox(nullptr, message, L"Error", flags, m_errorLanguage);
+        return Ask(message, L"Error", flags, m_errorLanguage);
     case INSTALLMESSAGE_WARNING:
-        return ShowMessageBox(nullptr, message, L"Warning", flags);
+        return Ask(message, L"Warning", flags);
     case INSTALLMESSAGE_USER:
     case INSTALLMESSAGE_INFO:
     case INSTALLMESSAGE_OUTOFDISKSPACE:

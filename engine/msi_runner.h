@@ -2,17 +2,20 @@
 // user interface of its own and answers Windows Installer's messages. Its
 // state (the library, its entry points, what the messages have told so far)
 // is this one object; msi.dll stays loaded as long as the object lives.
+// Windows Installer's errors and warnings are shown through the sink the
+// runner is given (a run's sink), or on the screen.
 #pragma once
 #include <windows.h>
 #include <msi.h>
 
 #include <string>
 
+#include "app/message.h"
 #include "engine/exit_code_policy.h"
 
 class MsiRunner {
 public:
-    MsiRunner() = default;
+    explicit MsiRunner(MessageSink* sink = nullptr) : m_sink(sink) {}
     ~MsiRunner();
     MsiRunner(const MsiRunner&) = delete;
     MsiRunner& operator=(const MsiRunner&) = delete;
@@ -38,7 +41,9 @@ private:
 
     bool Load();
     int OnUiMessage(UINT messageType, LPCWSTR message);
+    int Ask(LPCWSTR text, const wchar_t* caption, UINT flags, WORD language = 0);
 
+    MessageSink* m_sink = nullptr;
     HMODULE m_module = nullptr;
     SetInternalUIFn m_setInternalUI = nullptr;
     SetExternalUIWFn m_setExternalUI = nullptr;

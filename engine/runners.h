@@ -1,54 +1,55 @@
 // Runners for the programs and packages the installation is carried out by:
-// each starts its program with a fixed command line and waits for it, and
-// the package runners report their start and end to the progress page.
-// Results: 1 success, 0 failure. Every exit code is read (ClassifyExitCode);
-// a success that asks for a restart is remembered for the whole run.
+// each starts its program with a fixed command line and waits for it, reads
+// its exit code (engine/exit_code_policy) and says what became of it. They
+// show nothing: what the user must be told comes back with the result, and
+// the caller's sink shows it.
 #pragma once
-#include <windows.h>
+#include <optional>
 #include <string>
 
+#include "app/message.h"
 #include "engine/exit_code_policy.h"
-#include "engine/process_start.h"
+#include "engine/install_request.h"
 
-// Set by any runner whose program succeeded with a restart needed; read when
-// the run ends (the silent road's exit code 3010, the finish page's text).
-bool RestartNeeded();
-void SetRestartNeeded(bool needed);
+class MsiRunner;
 
-// "<path>" -passive -norestart. Posts WM_PACKAGE_STARTED first, and
-// WM_PACKAGE_FINISHED once the program has run with a successful exit code.
-// A missing file shows text 2005, a failing exit code text 2150.
-int RunPassivePackage(const std::wstring& path, HWND page);
-// "<path>" -q -norestart, with the same notices; a prerequisite's exit codes.
-int RunQuietPackage(const std::wstring& path, HWND page);
-// Installs a Windows Installer package without user interface; 1 when
-// Windows Installer reports 0, 3010 or 1641 (the last two need a restart).
-// With a diagnostic log open, the package writes its verbose log beside it.
-int RunMsiPackage(const std::wstring& path, HWND page);
-// The product's configuration tool with the properties of the setup state.
-// Removes trailing backslashes from State().TargetDir first. No notices.
-// A non-zero exit code shows text 2150 and fails.
-int RunConfigurationTool(const std::wstring& path, HWND page);
-// regsvr32 "<dll>" -s. 1 also when the DLL does not exist (nothing is run);
-// 0 when regsvr32 could not be started or exited with a non-zero code (the
-// caller's notice names the file; the code goes to the diagnostic log).
-int RunRegsvr32(const std::wstring& dllPath);
+struct RunResult {
+    bool Succeeded = false;
+    bool RestartNeeded = false;      // succeeded with 3010 or 1641
+    std::optional<Message> Shown;    // a missing file (2005), a failing code (2150), a line too long
+};
+
+// "<path>" -passive -norestart (a package) or "<path>" -q -norestart (a prerequisite).
+std::wstring PackageCommandLine(const std::wstring& path, ProgramKind kind);
+RunResult RunPassivePackage(const std::wstring& path);
+RunResult RunQuietPackage(const std::wstring& path);
+
+// A Windows Installer package; 0, 3010 and 1641 succeed (the last two need a
+// restart). A failure is told with text 2012, except for the packages exempt
+// from it (the xlstable packages always, msxml6.msi when Windows Installer ran).
+RunResult RunMsiPackage(MsiRunner& runner, const std::wstring& path);
+
+// The product's configuration tool with the request's properties and its
+// workspace choice. A missing tool is told with text 2005; any exit code but 0
+// fails and is told with text 2150.
+std::wstring ConfigurationToolCommandLine(const std::wstring& path, const InstallRequest& request);
+RunResult RunConfigurationTool(const std::wstring& path, const InstallRequest& request);
+
+// regsvr32 "<dll>" -s, from the system folder. Succeeds also when the DLL
+// does not exist (nothing is run); fails when regsvr32 could not be started
+// or exited with a non-zero code (the caller's notice names the file).
+std::wstring Regsvr32CommandLine(const std::wstring& dllPath);
+RunResult RunRegsvr32(const std::wstring& dllPath);
+
 // "<path>" followed by `arguments` (which bring their own leading blank).
-// 1 also when the program does not exist; 0 when it could not be started or
-// exited with a non-zero code.
-int RunProgram(const std::wstring& path, const std::wstring& arguments);
+// Succeeds also when the program does not exist; fails when it could not be
+// started or exited with a non-zero code.
+inline constexpr wchar_t kRegisterServerArguments[] = L" -Regserver -nologo";
+inline constexpr wchar_t kUnregisterServerArguments[] = L" -UnRegserver -nologo";
+std::wstring ProgramCommandLine(const std::wstring& path, const std::wstring& arguments);
+RunResult RunProgram(const std::wstring& path, const std::wstring& arguments);
 
-// The two failure notices: "<name>,<text 2033>" and "<name>,<text 2017>",
-// error icon, system-modal and top-most, caption ProductName.
-void ShowInstallFailure(const std::wstring& name);
-void ShowRegisterFailure(const std::wstring& name);
-
-// The external UI handler installed for every Windows Installer run.
-int WINAPI MsiUiHandler(LPVOID context, UINT messageType, LPCWSTR message);
-
-// msi.dll stays loaded from its first use until the application exits.
-void ReleaseMsiLibrary();
-
-// The text of the configuration tool's command line for `path` (after the
-// state's TargetDir lost its trailing backslashes).
-std::wstring ConfigurationToolCommandLine(const std::wstring& path);
+// The failure notices of the interactive job: "<name>,<text>" with text 2033
+// (install) or 2017 (register), error icon, system-modal and top-most,
+// captioned with the product's name.
+Message FailureNotice(const std::wstring& name, const TextDef& text, const std::wstring& productName);

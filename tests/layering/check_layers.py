@@ -7,7 +7,7 @@ The house, stated here on its own so that a build file that widens a layer
 fails this check too:
 
     framework <- controls
-    framework <- app <- engine <- removal
+    framework <- app <- engine
     wizard on top of them, program (Setup.exe) on top of everything
 
 1. Every '#include "<folder>/..."' of a layer names its own folder or one it
@@ -31,10 +31,9 @@ USES = {
     "controls": ["framework"],
     "app": ["framework"],
     "engine": ["framework", "app"],
-    "removal": ["framework", "app", "engine"],
     # resources/ holds no code: only the ids the pages share with the library.
-    "wizard": ["framework", "controls", "app", "engine", "removal", "resources"],
-    "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources"],
+    "wizard": ["framework", "controls", "app", "engine", "resources"],
+    "program": ["framework", "controls", "app", "engine", "wizard", "resources"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp", ".rc")
