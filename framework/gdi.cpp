@@ -1,5 +1,7 @@
 #include "framework/gdi.h"
 
+#include "framework/display_scale.h"
+#include "framework/startup_trace.h"
 #include "framework/win_app.h"
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -23,10 +25,7 @@ BOOL CGdiObject::DeleteObject() {
     return TRUE;
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) {
-    HANDLE image = ::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-    return Attach(image);
-}
+BOOL CBitmap::LoadBitmap(UINT id) { return Attach(LoadBitmapResource(ResourceModule(), id)); }
 
 BOOL CBitmap::CreateCompatibleBitmap(HDC dc, int width, int height) {
     return Attach(::CreateCompatibleBitmap(dc, width, height));
@@ -45,7 +44,10 @@ BOOL CBrush::CreateStockObject(int stockId) { return Attach(::GetStockObject(sto
 
 BOOL CPen::CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
 
-BOOL CFont::CreateFontIndirect(const LOGFONTW* font) { return Attach(::CreateFontIndirectW(font)); }
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
+    TraceSpan span("font: create");
+    return Attach(::CreateFontIndirectW(font));
+}
 
 CDC::~CDC() { DeleteDC(); }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/bmp_palette.h"
 #include "controls/dib_bitmap.h"
 #include "framework/file.h"
 #include "framework/win_app.h"
