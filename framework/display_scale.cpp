@@ -28,23 +28,23 @@ HBITMAP DecodeCompressed(const BYTE* data, DWORD size) {
     // The decoder reads no further than biSizeImage.
     header.biSizeImage = header.biSizeImage && header.biSizeImage <= size - offset ? header.biSizeImage : size - offset;
 
-    // The same header and colour table twice: as given (for the decoder) and
+    // The header and colour table twice: as given (for the decoder) and
     // uncompressed (for the section that receives the pixels).
-    std::vector<BYTE> compressed(offset);
-    std::memcpy(compressed.data(), &header, sizeof header);
-    std::memcpy(compressed.data() + sizeof header, data + sizeof header, offset - sizeof header);
-    std::vector<BYTE> plain(compressed);
-    auto* plainHeader = reinterpret_cast<BITMAPINFOHEADER*>(plain.data());
-    plainHeader->biCompression = BI_RGB;
-    plainHeader->biSizeImage = 0;
+    std::vector<BYTE> infos(2 * offset);
+    std::memcpy(infos.data(), &header, sizeof header);
+    std::memcpy(infos.data() + sizeof header, data + sizeof header, offset - sizeof header);
+    std::memcpy(infos.data() + offset, infos.data(), offset);
+    const auto* compressed = reinterpret_cast<const BITMAPINFO*>(infos.data());
+    auto* plain = reinterpret_cast<BITMAPINFO*>(infos.data() + offset);
+    plain->bmiHeader.biCompression = BI_RGB;
+    plain->bmiHeader.biSizeImage = 0;
 
     unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
     void* bits = nullptr;
-    unique_hbitmap section(::CreateDIBSection(dc.get(), reinterpret_cast<const BITMAPINFO*>(plain.data()),
-                                              DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_hbitmap section(::CreateDIBSection(dc.get(), plain, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !section) return nullptr;
     const int lines = ::SetDIBits(dc.get(), section.get(), 0, static_cast<UINT>(header.biHeight), data + offset,
-                                  reinterpret_cast<const BITMAPINFO*>(compressed.data()), DIB_RGB_COLORS);
+                                  compressed, DIB_RGB_COLORS);
     return lines == header.biHeight ? section.release() : nullptr;
 }
 

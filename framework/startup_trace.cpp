@@ -1,9 +1,8 @@
 #include "framework/startup_trace.h"
 
-#include <windows.h>
+#ifdef SETUP_STARTUP_TRACE
 
-#include <cstdlib>
-#include <string>
+#include <windows.h>
 
 #include "framework/handles.h"
 
@@ -11,7 +10,7 @@ namespace {
 struct Trace {
     unique_hfile File;
     long long Start = 0;
-    double TicksPerMs = 1;
+    long long Frequency = 1;   // counter ticks a second
 };
 
 // Read once, on the first mark; the trace is for the main thread's start-up.
@@ -24,9 +23,10 @@ const Trace& TheTrace() {
             !::GetEnvironmentVariableA("SETUP_STARTUP_TRACE_T0", start, sizeof start))
             return made;
         LARGE_INTEGER frequency{};
-        ::QueryPerformanceFrequency(&frequency);
-        made.TicksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
-        made.Start = std::strtoll(start, nullptr, 10);
+        if (!::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return made;
+        made.Frequency = frequency.QuadPart;
+        for (const char* digit = start; *digit >= '0' && *digit <= '9'; ++digit)
+            made.Start = made.Start * 10 + (*digit - '0');
         made.File.reset(::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
         return made;
@@ -40,29 +40,47 @@ long long Now() {
     return counter.QuadPart;
 }
 
-// Microseconds as text (no printf: its floating-point formatting would grow
-// the shipped program).
-std::string Micro(long long ticks) {
-    long long value = static_cast<long long>(static_cast<double>(ticks) * 1000.0 / TheTrace().TicksPerMs);
-    const bool negative = value < 0;
-    if (negative) value = -value;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-        value /= 10;
-    } while (value);
-    return negative ? "-" + digits : digits;
-}
+// "<kind> <numbers...> <what>\n" into `line` (no printf and no strings: this
+// is in the shipped program, which is held to a size budget).
+class Line {
+public:
+    explicit Line(const char* kind) { Append(kind); }
+    void Append(const char* text) {
+        while (*text && m_length < sizeof m_text - 2) m_text[m_length++] = *text++;
+    }
+    // Ticks of the performance counter as microseconds, then a blank.
+    void Micro(long long ticks) {
+        long long value = ticks > 0 ? ticks / TheTrace().Frequency * 1000000 +
+                                          ticks % TheTrace().Frequency * 1000000 / TheTrace().Frequency
+                                    : 0;
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+        Append(" ");
+        while (count && m_length < sizeof m_text - 2) m_text[m_length++] = digits[--count];
+    }
+    void Write(const char* what) {
+        Append(" ");
+        Append(what);
+        m_text[m_length++] = '\n';
+        DWORD written = 0;
+        ::WriteFile(TheTrace().File.get(), m_text, m_length, &written, nullptr);
+    }
 
-void Write(const std::string& line) {
-    DWORD written = 0;
-    ::WriteFile(TheTrace().File.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
+private:
+    char m_text[192];
+    DWORD m_length = 0;
+};
 }  // namespace
 
 void TraceMark(const char* what) {
     if (!TheTrace().File) return;
-    Write("mark " + Micro(Now() - TheTrace().Start) + " " + what + "\n");
+    Line line("mark");
+    line.Micro(Now() - TheTrace().Start);
+    line.Write(what);
 }
 
 TraceSpan::TraceSpan(const char* what) : m_what(what), m_start(!TheTrace().File ? 0 : Now()) {}
@@ -70,5 +88,9 @@ TraceSpan::TraceSpan(const char* what) : m_what(what), m_start(!TheTrace().File 
 TraceSpan::~TraceSpan() {
     if (!TheTrace().File) return;
     const long long end = Now();
-    Write("span " + Micro(end - TheTrace().Start) + " " + Micro(end - m_start) + " " + m_what + "\n");
+    Line line("span");
+    line.Micro(end - TheTrace().Start);
+    line.Micro(end - m_start);
+    line.Write(m_what);
 }
+#endif

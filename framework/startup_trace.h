@@ -5,9 +5,12 @@
 // before CreateProcess):
 //   mark <us> <what>              a point reached
 //   span <end us> <us> <what>     a piece of work and how long it took
-// Without the variable a mark costs one test of a flag.
+// Without the variable a mark costs one test of a flag. Built in where
+// SETUP_STARTUP_TRACE is defined (the x86_64 build, which the benchmark
+// measures); in the shipped i686 build every mark is empty.
 #pragma once
 
+#ifdef SETUP_STARTUP_TRACE
 void TraceMark(const char* what);
 
 // Traces the time from its construction to its end as a span.
@@ -22,3 +25,11 @@ private:
     const char* m_what;
     long long m_start;
 };
+#else
+inline void TraceMark(const char*) {}
+
+class TraceSpan {
+public:
+    explicit TraceSpan(const char*) {}
+};
+#endif
