@@ -48,9 +48,9 @@ def ratio(a, b):
 # the row before it ended (CreateProcess for the first).
 PHASES = [
     ("process start to wWinMain (loader, imports, static data)", "program entered"),
-    ("rich edit and common controls loaded", "common controls registered"),
     ("OLE, then the resource library loaded", "resource module set"),
-    ("start-up checks, Setup.ini, registry, road", "page: creating"),
+    ("start-up checks, Setup.ini, registry, road; rich edit and common controls loaded", "common controls registered"),
+    ("page object made, template found", "page: creating"),
     ("first page created (template, fonts, pictures, controls)", "page: created"),
     ("page shown", "page: shown"),
     ("first paint done (seen from outside)", "first page painted"),
@@ -58,10 +58,11 @@ PHASES = [
 # Work inside the phases, summed over the start-up.
 SPANS = [
     ("  of which: resource library LoadLibraryEx", "resource library: load"),
-    ("  of which: WM_INITDIALOG of the first page", "page: WM_INITDIALOG"),
+    ("  of which: system DLLs loaded at run time (msimg32, rich edit, common controls)",
+     "system DLL loaded at run time"),
+    ("  of which: WM_INITDIALOG (layout, page font, pictures, icons, controls)", "page: WM_INITDIALOG"),
     ("  of which: pictures decoded", "picture: decode"),
     ("  of which: pictures copied into the page's DIB", "picture: copy into the page's DIB"),
-    ("  of which: fonts created", "font: create"),
     ("  of which: erase (background)", "paint: WM_ERASEBKGND"),
     ("  of which: WM_PAINT", "paint: WM_PAINT"),
     ("  of which: owner-drawn controls", "paint: WM_DRAWITEM"),

@@ -1,7 +1,6 @@
 #include "framework/gdi.h"
 
 #include "framework/display_scale.h"
-#include "framework/startup_trace.h"
 #include "framework/win_app.h"
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -44,10 +43,7 @@ BOOL CBrush::CreateStockObject(int stockId) { return Attach(::GetStockObject(sto
 
 BOOL CPen::CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
 
-BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
-    TraceSpan span("font: create");
-    return Attach(::CreateFontIndirectW(font));
-}
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) { return Attach(::CreateFontIndirectW(font)); }
 
 CDC::~CDC() { DeleteDC(); }
 
