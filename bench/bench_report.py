@@ -114,7 +114,8 @@ def trace_table(folder):
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("root", "commit", "runs", "load-before", "load-after", "traces", "setup-paint", "dialog-paint",
-                 "dialog-peak", "setup-silent", "sequence-silent", "wizard-delay", "wizard-peak", "silent-peak"):
+                 "dialog-peak", "setup-silent", "sequence-silent", "wizard-delay", "wizard-peak", "silent-peak",
+                 "welcome-peak", "ready-peak"):
         p.add_argument("--" + name, default="")
     a = p.parse_args()
 
@@ -122,6 +123,7 @@ def main():
     silent_s, silent_q = values(a.setup_silent), values(a.sequence_silent)
     delay = values(a.wizard_delay)
     peak_d, peak_w, peak_s = values(a.dialog_peak), values(a.wizard_peak), values(a.silent_peak)
+    peak_welcome, peak_ready = values(a.welcome_peak), values(a.ready_peak)
 
     bin_dir = os.path.join(a.root, "build", "i686", "bin")
 
@@ -135,6 +137,8 @@ def main():
         ("silent installation of the sample medium (ms)", "silent_ms", silent_s, "bench_sequence.exe", silent_q, 1.02),
         ("progress page: largest delay of a message (ms)", "progress_delay_ms", delay, "", [], None),
         ("peak working set, wizard (KB)", "wizard_peak_kb", peak_w, "bench_dialog.exe", peak_d, 1.3),
+        ("  the same on the welcome page (KB)", "welcome_peak_kb", peak_welcome, "bench_dialog.exe", peak_d, None),
+        ("  the same before the installation began (KB)", "ready_peak_kb", peak_ready, "bench_dialog.exe", peak_d, None),
         ("peak working set, silent installation (KB)", "silent_peak_kb", peak_s, "bench_dialog.exe", peak_d, 1.0),
     ]
     sizes = [

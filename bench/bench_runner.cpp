@@ -12,7 +12,9 @@
 //   bench_runner wizard <medium folder> <target>  an interactive installation of the
 //                                                 medium into <target>: the largest delay
 //                                                 of a message sent to the progress page
-//                                                 (ms) and the peak working set (KB)
+//                                                 (ms) and the peak working set (KB), also
+//                                                 as it stood on the welcome page and
+//                                                 before the installation began
 //
 // <folder> is the working folder. Every wait has a time limit; a run that
 // overruns is killed with what it started and reported as "timeout=1".
@@ -201,6 +203,7 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
     HWND welcome = WaitPage(process, L"Pelmora 2016 Setup - Welcome");
     if (!welcome) return fail("no-welcome-page");
     peak.Sample(process.Handle());
+    const SIZE_T onWelcome = peak.Kilobytes();
     driver::SetControlText(welcome, 1023, target);
     driver::ClickButton(welcome, 1018);
     HWND license = WaitPage(process, L"Pelmora 2016 Setup - License Agreement");
@@ -211,6 +214,8 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
     HWND start = WaitPage(process, L"Pelmora 2016 Setup - Ready to Install");
     if (!start) return fail("no-start-copy-page");
     driver::ClickButton(start, 1001);
+    peak.Sample(process.Handle());
+    const SIZE_T beforeInstallation = peak.Kilobytes();
     HWND progress = WaitPage(process, L"Pelmora 2016 Setup - Installing");
     if (!progress) return fail("no-progress-page");
 
@@ -239,7 +244,8 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
         peak.Sample(process.Handle());
         if (Now() - begun > kRunLimitMs) return fail("exit-timeout");
     }
-    std::printf("max_delay_ms=%.1f messages=%d peak_kb=%zu exit=%lu\n", largest, messages, peak.Kilobytes(), code);
+    std::printf("max_delay_ms=%.1f messages=%d peak_kb=%zu welcome_peak_kb=%zu ready_peak_kb=%zu exit=%lu\n", largest,
+                messages, peak.Kilobytes(), onWelcome, beforeInstallation, code);
     return 0;
 }
 
