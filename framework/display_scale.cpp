@@ -24,8 +24,9 @@ HBITMAP DecodeCompressed(const BYTE* data, DWORD size) {
     const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << depth;
     if (colours > (1u << depth)) return nullptr;
     const DWORD offset = sizeof header + colours * sizeof(RGBQUAD);
-    if (offset > size) return nullptr;
-    // The decoder reads no further than biSizeImage.
+    // At least an end-of-bitmap escape; the decoder reads no further than
+    // biSizeImage, which must not be 0 (read as "unknown").
+    if (size < offset + 2) return nullptr;
     header.biSizeImage = header.biSizeImage && header.biSizeImage <= size - offset ? header.biSizeImage : size - offset;
 
     // The header and colour table twice: as given (for the decoder) and
