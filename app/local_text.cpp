@@ -1,6 +1,7 @@
 #include "app/local_text.h"
 
 #include "app/setup_state.h"
+#include "framework/startup_trace.h"
 
 #include <cwchar>
 
@@ -9,6 +10,7 @@ std::wstring ResourceLibraryPath() { return SetupFolder() + L"\\IntallerRes.dll"
 HMODULE LoadResourceLibrary() {
     SetupState& state = State();
     if (!state.ResourceModule) {
+        TraceSpan span("resource library: load");
         state.ResourceModule = LoadLibraryExW(ResourceLibraryPath().c_str(), nullptr,
                                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     }

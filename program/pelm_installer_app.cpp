@@ -133,8 +133,6 @@ BOOL CPelmInstallerApp::InitInstance() {
     const std::wstring commandLine = GetCommandLineW();
     StartDiagnostics(commandLine);
 
-    InitRichEdit2();
-    InitCommonControlClasses();
     OleSession ole;
 
     // Every dialog template, bitmap, icon and string of the pages comes from
@@ -231,6 +229,9 @@ int CPelmInstallerApp::RunRoad() {
         return kExitFailure;
     }
     if (!CanShowPages()) return kExitFailure;
+    // Only the pages need the control classes; the silent roads stay lighter.
+    InitRichEdit2();
+    InitCommonControlClasses();
     if (road == Road::MaintenanceFlow) {
         RunMaintenanceFlow();
     } else {
