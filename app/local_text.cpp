@@ -1,5 +1,6 @@
 #include "app/local_text.h"
 
+#include "framework/startup_trace.h"
 #include "framework/strings.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@ std::wstring ResourceLibraryPath() { return ModuleFolder(nullptr) + L"\\Intaller
 
 HMODULE LoadResourceLibrary() {
     if (!g_library) {
+        TraceSpan span("resource library: load");
         g_library = LoadLibraryExW(ResourceLibraryPath().c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     }

@@ -1,12 +1,20 @@
 // Measures one run of a program from outside and prints its figures as
 // "name=value" on one line (scripts/bench collects the runs and takes medians).
 //
-//   bench_runner paint  <folder> <command line>   start to the first painted window (ms)
+//   bench_runner paint  <folder> <command line>   start to the first painted window (ms),
+//                                                 peak working set until then (KB)
+//   bench_runner trace  <trace file> <folder> <command line>
+//                                                 the same, with the program's start-up
+//                                                 trace (framework/startup_trace.h) in
+//                                                 <trace file>, to which the window's
+//                                                 appearance and the paint are added
 //   bench_runner run    <folder> <command line>   start to exit (ms), peak working set (KB)
 //   bench_runner wizard <medium folder> <target>  an interactive installation of the
 //                                                 medium into <target>: the largest delay
 //                                                 of a message sent to the progress page
-//                                                 (ms) and the peak working set (KB)
+//                                                 (ms) and the peak working set (KB), also
+//                                                 as it stood on the welcome page and
+//                                                 before the installation began
 //
 // <folder> is the working folder. Every wait has a time limit; a run that
 // overruns is killed with what it started and reported as "timeout=1".
@@ -82,19 +90,49 @@ bool Painted(HWND window) {
     return clean;
 }
 
-int Paint(const std::wstring& folder, const std::wstring& commandLine) {
+// Appends a line to the start-up trace the program wrote (a shared file).
+void AppendTrace(const std::wstring& path, const std::string& line) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string TraceMarkLine(double ms, const char* what) {
+    char line[128];
+    std::snprintf(line, sizeof line, "mark %lld %s\n", static_cast<long long>(ms * 1000.0), what);
+    return line;
+}
+
+// With a trace file, the program traces its start-up into it (the variables
+// are inherited); the counter value read right before CreateProcess is its zero.
+int Paint(const std::wstring& folder, const std::wstring& commandLine, const std::wstring& traceFile = L"") {
+    if (!traceFile.empty()) {
+        DeleteFileW(traceFile.c_str());
+        LARGE_INTEGER zero{};
+        QueryPerformanceCounter(&zero);
+        SetEnvironmentVariableW(L"SETUP_STARTUP_TRACE", traceFile.c_str());
+        SetEnvironmentVariableW(L"SETUP_STARTUP_TRACE_T0", std::to_wstring(zero.QuadPart).c_str());
+    }
     const double start = Now();
     driver::Process process = driver::Process::Start(commandLine, folder);
     if (!process.Started()) {
         std::printf("error=start\n");
         return 1;
     }
+    PeakWatch peak;
     HWND window = nullptr;
+    double appeared = 0;
     double painted = 0;
     while (Now() - start < kPaintLimitMs && process.Running()) {
         if (!window) {
             std::vector<HWND> windows = process.Windows();
-            if (!windows.empty()) window = windows.front();
+            if (!windows.empty()) {
+                window = windows.front();
+                appeared = Now() - start;
+            }
         }
         if (window && Painted(window)) {
             painted = Now() - start;
@@ -102,13 +140,19 @@ int Paint(const std::wstring& folder, const std::wstring& commandLine) {
         }
         Sleep(1);
     }
+    // The peak so far: the process's largest working set up to its first page.
+    peak.Sample(process.Handle());
     const bool box = window && driver::IsMessageBox(window);
     KillTree(process);
     if (painted == 0 || box) {
         std::printf("error=%s\n", box ? "message-box" : "no-window");
         return 1;
     }
-    std::printf("ms=%.1f\n", painted);
+    if (!traceFile.empty()) {
+        AppendTrace(traceFile, TraceMarkLine(appeared, "window visible to other programs"));
+        AppendTrace(traceFile, TraceMarkLine(painted, "first page painted"));
+    }
+    std::printf("ms=%.1f peak_kb=%zu\n", painted, peak.Kilobytes());
     return 0;
 }
 
@@ -159,6 +203,7 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
     HWND welcome = WaitPage(process, L"Pelmora 2016 Setup - Welcome");
     if (!welcome) return fail("no-welcome-page");
     peak.Sample(process.Handle());
+    const SIZE_T onWelcome = peak.Kilobytes();
     driver::SetControlText(welcome, 1023, target);
     driver::ClickButton(welcome, 1018);
     HWND license = WaitPage(process, L"Pelmora 2016 Setup - License Agreement");
@@ -169,6 +214,8 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
     HWND start = WaitPage(process, L"Pelmora 2016 Setup - Ready to Install");
     if (!start) return fail("no-start-copy-page");
     driver::ClickButton(start, 1001);
+    peak.Sample(process.Handle());
+    const SIZE_T beforeInstallation = peak.Kilobytes();
     HWND progress = WaitPage(process, L"Pelmora 2016 Setup - Installing");
     if (!progress) return fail("no-progress-page");
 
@@ -197,7 +244,8 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
         peak.Sample(process.Handle());
         if (Now() - begun > kRunLimitMs) return fail("exit-timeout");
     }
-    std::printf("max_delay_ms=%.1f messages=%d peak_kb=%zu exit=%lu\n", largest, messages, peak.Kilobytes(), code);
+    std::printf("max_delay_ms=%.1f messages=%d peak_kb=%zu welcome_peak_kb=%zu ready_peak_kb=%zu exit=%lu\n", largest,
+                messages, peak.Kilobytes(), onWelcome, beforeInstallation, code);
     return 0;
 }
 
@@ -205,7 +253,9 @@ int Wizard(const std::wstring& medium, const std::wstring& target) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_runner paint|run <folder> <command line> | wizard <medium> <target>\n");
+        std::fprintf(stderr,
+                     "usage: bench_runner paint|run <folder> <command line> | trace <file> <folder> <command line>"
+                     " | wizard <medium> <target>\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -213,6 +263,11 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 3; i < argc; ++i) rest += (i > 3 ? L" " : L"") + std::wstring(argv[i]);
     int result = 2;
     if (mode == L"paint") result = Paint(argv[2], rest);
+    else if (mode == L"trace" && argc >= 5) {
+        rest.clear();
+        for (int i = 4; i < argc; ++i) rest += (i > 4 ? L" " : L"") + std::wstring(argv[i]);
+        result = Paint(argv[3], rest, argv[2]);
+    }
     else if (mode == L"run") result = Run(argv[2], rest);
     else if (mode == L"wizard") result = Wizard(argv[2], argv[3]);
     std::fflush(stdout);

@@ -1,6 +1,5 @@
 #include "controls/bitmap_dialog.h"
 
-#include "controls/bmp_palette.h"
 #include "framework/display_scale.h"
 #include "framework/high_contrast.h"
 #include "framework/win_app.h"

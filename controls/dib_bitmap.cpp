@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
-#include "controls/bmp_palette.h"
+#include "framework/display_scale.h"
+#include "framework/startup_trace.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -86,7 +88,7 @@ void CDIBitmap::DrawAt(CDC* dc, int x, int y) {
 }
 
 BOOL CDIBitmap::LoadFromResource(UINT id) {
-    HANDLE image = ::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    HBITMAP image = LoadBitmapResource(ResourceModule(), id);
     if (!image) return FALSE;
     CBitmap bitmap;
     bitmap.Attach(image);
@@ -95,6 +97,7 @@ BOOL CDIBitmap::LoadFromResource(UINT id) {
 }
 
 BOOL CDIBitmap::CreateFromBitmap(CDC* dc, CBitmap* bitmap) {
+    TraceSpan span("picture: copy into the page's DIB");
     BITMAP description{};
     if (!bitmap || !bitmap->GetBitmap(&description) || description.bmWidth <= 0 || description.bmHeight <= 0)
         return FailLoad(dib_errors::kNoBitmap);
@@ -230,3 +233,26 @@ BOOL CDIBitmap::BuildPalette() {
     }
     return m_palette != nullptr;
 }
+
+CBmpPalette::CBmpPalette(const CDIBitmap& bitmap) {
+    const BITMAPINFO* info = bitmap.Info();
+    if (!info) return;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    DWORD count = header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount);
+    // The colour table holds at most 256 entries (loaders refuse more).
+    if (count > 256) count = 256;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = static_cast<WORD>(count);
+    for (DWORD i = 0; i < count; ++i) {
+        const RGBQUAD& colour = info->bmiColors[i];
+        palette->palPalEntry[i].peRed = colour.rgbRed;
+        palette->palPalEntry[i].peGreen = colour.rgbGreen;
+        palette->palPalEntry[i].peBlue = colour.rgbBlue;
+        palette->palPalEntry[i].peFlags = 0;
+    }
+    CreatePalette(palette);
+}
+
+CBmpPalette::~CBmpPalette() = default;

@@ -1,5 +1,6 @@
 // CDIBitmap: a device-independent picture held in memory (info block with
-// colour table, pixel rows bottom row first), drawn with one device call.
+// colour table, pixel rows bottom row first), drawn with one device call;
+// CBmpPalette: the logical palette built from its colour table.
 //
 // "Loaded" means the pixel buffer exists. Every load frees the previous
 // buffers first, so a failed load leaves the picture empty; the palette is
@@ -32,8 +33,8 @@ public:
     virtual BOOL SaveToFile(const std::wstring& path);
     virtual BOOL SaveToStream(CFile& file);
 
-    // Loads bitmap `id` of the current resource module. A missing resource
-    // changes nothing (the previous picture stays).
+    // Loads bitmap `id` of the current resource module, compressed or not. A
+    // missing resource changes nothing (the previous picture stays).
     BOOL LoadFromResource(UINT id);
     // Converts a device bitmap: depths up to 8 bits keep their colour table
     // (rows sized as 8 bits per pixel), deeper ones become 24 bits without one.
@@ -65,6 +66,13 @@ private:
     // saving writes.
     BOOL m_rowsPadded = FALSE;
     std::string m_lastError;
+};
+
+class CBmpPalette : public CPalette {
+public:
+    // Entry count: biClrUsed, or 2 to the power biBitCount when that is 0.
+    explicit CBmpPalette(const CDIBitmap& bitmap);
+    ~CBmpPalette() override;
 };
 
 // The texts recorded by the loaders.

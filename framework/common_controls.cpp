@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/module.h"
+#include "framework/startup_trace.h"
 
 bool LoadCommonControls(DWORD classes) {
     // Stays loaded for the whole process: the classes it registers live in it.
@@ -10,5 +11,7 @@ bool LoadCommonControls(DWORD classes) {
     auto initialise = GetProc<decltype(&InitCommonControlsEx)>(library, "InitCommonControlsEx");
     if (!initialise) return false;
     INITCOMMONCONTROLSEX controls{sizeof(controls), classes};
-    return initialise(&controls) != FALSE;
+    const bool registered = initialise(&controls) != FALSE;
+    TraceMark("common controls registered");
+    return registered;
 }

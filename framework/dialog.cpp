@@ -1,6 +1,7 @@
 #include "framework/dialog.h"
 
 #include "framework/keyboard_cues.h"
+#include "framework/startup_trace.h"
 #include "framework/win_app.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
@@ -12,6 +13,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     // From here on the dialog's messages go through the object's WindowProc;
     // its DefWindowProc is the dialog manager, which calls back into this
     // procedure and gets FALSE ("not handled") for everything but this message.
+    TraceSpan span("page: WM_INITDIALOG");
     auto* self = reinterpret_cast<CDialog*>(lParam);
     self->BindHandle(window);
     self->InstallProcedure();
@@ -31,13 +33,16 @@ INT_PTR CDialog::DoModal() {
     HWND owner = m_parent && m_parent->m_hWnd ? ::GetAncestor(m_parent->m_hWnd, GA_ROOT) : nullptr;
     m_ended = FALSE;
     m_result = IDCANCEL;
+    TraceMark("page: creating");
     HWND window = ::CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(m_templateId), owner,
                                        &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (!window) return -1;
+    TraceMark("page: created");
 
     const bool disabledOwner = owner && ::IsWindowEnabled(owner);
     if (disabledOwner) ::EnableWindow(owner, FALSE);
     if (!m_ended && m_hWnd && !::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOW);
+    TraceMark("page: shown");
 
     bool quit = false;
     WPARAM quitCode = 0;

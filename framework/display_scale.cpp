@@ -1,10 +1,52 @@
 #include "framework/display_scale.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "framework/handles.h"
+#include "framework/startup_trace.h"
 
 namespace {
-HBITMAP LoadDibSection(HMODULE module, UINT id) {
-    return static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+constexpr LONG kMaxPictureSide = 32768;
+
+// A compressed picture's header, colour table and data, checked against the
+// resource's size: the library is a file on a medium like any other.
+HBITMAP DecodeCompressed(const BYTE* data, DWORD size) {
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, data, sizeof header);
+    const WORD depth = header.biCompression == BI_RLE8 ? 8 : 4;
+    if (header.biSize != sizeof header || header.biBitCount != depth || header.biPlanes != 1 ||
+        header.biWidth <= 0 || header.biHeight <= 0 ||   // compressed rows are always bottom-up
+        header.biWidth > kMaxPictureSide || header.biHeight > kMaxPictureSide)
+        return nullptr;
+    const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << depth;
+    if (colours > (1u << depth)) return nullptr;
+    const DWORD offset = sizeof header + colours * sizeof(RGBQUAD);
+    // At least an end-of-bitmap escape; the decoder reads no further than
+    // biSizeImage, which must not be 0 (read as "unknown").
+    if (size < offset + 2) return nullptr;
+    header.biSizeImage = header.biSizeImage && header.biSizeImage <= size - offset ? header.biSizeImage : size - offset;
+
+    // The header and colour table twice: as given (for the decoder) and
+    // uncompressed (for the section that receives the pixels).
+    std::vector<BYTE> infos(2 * offset);
+    std::memcpy(infos.data(), &header, sizeof header);
+    std::memcpy(infos.data() + sizeof header, data + sizeof header, offset - sizeof header);
+    std::memcpy(infos.data() + offset, infos.data(), offset);
+    const auto* compressed = reinterpret_cast<const BITMAPINFO*>(infos.data());
+    auto* plain = reinterpret_cast<BITMAPINFO*>(infos.data() + offset);
+    plain->bmiHeader.biCompression = BI_RGB;
+    plain->bmiHeader.biSizeImage = 0;
+
+    unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
+    void* bits = nullptr;
+    unique_hbitmap section(::CreateDIBSection(dc.get(), plain, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !section) return nullptr;
+    const int lines = ::SetDIBits(dc.get(), section.get(), 0, static_cast<UINT>(header.biHeight), data + offset,
+                                  compressed, DIB_RGB_COLORS);
+    return lines == header.biHeight ? section.release() : nullptr;
 }
 
 // A 32-bit top-down DIB section of `width` x `height` holding `source`
@@ -79,12 +121,25 @@ SIZE BitmapResourceSize(HMODULE module, UINT id) {
     return {header->biWidth, header->biHeight < 0 ? -header->biHeight : header->biHeight};
 }
 
+HBITMAP LoadBitmapResource(HMODULE module, UINT id) {
+    TraceSpan span("picture: decode");
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+    if (!found) return nullptr;
+    const DWORD size = ::SizeofResource(module, found);
+    const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    DWORD compression = 0;
+    std::memcpy(&compression, data + offsetof(BITMAPINFOHEADER, biCompression), sizeof compression);
+    if (compression == BI_RLE8 || compression == BI_RLE4) return DecodeCompressed(data, size);
+    return static_cast<HBITMAP>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
 HBITMAP LoadArtworkBitmap(HMODULE module, UINT id, int dpi) {
     int set = NearestArtworkDpi(dpi);
-    HBITMAP picture = LoadDibSection(module, ArtworkBitmapId(id, set));
+    HBITMAP picture = LoadBitmapResource(module, ArtworkBitmapId(id, set));
     if (!picture && set != kDesignDpi) {
         set = kDesignDpi;
-        picture = LoadDibSection(module, id);
+        picture = LoadBitmapResource(module, id);
     }
     if (!picture || set == dpi) return picture;
     // Any other scale: the exact size the page's layout gives the control.

@@ -32,6 +32,13 @@ int NearestArtworkDpi(int dpi);
 // The resource id of picture `id` (its 96-dpi id) in the set of `artworkDpi`.
 UINT ArtworkBitmapId(UINT id, int artworkDpi);
 
+// Bitmap resource `id` of `module` as a DIB section of its own depth and
+// colour table; null when it is missing or malformed. Run-length-encoded
+// pictures (BI_RLE8, BI_RLE4: how the library stores its artwork) are decoded
+// by GDI, since neither LoadImage with LR_CREATEDIBSECTION nor CreateDIBSection
+// takes compressed data on Windows. The caller owns the bitmap.
+HBITMAP LoadBitmapResource(HMODULE module, UINT id);
+
 // Picture `id` of `module` for a display of `dpi`: the set's own picture when
 // the set is the display's, else the nearest set's (or, when the library has
 // no such set, the 96-dpi picture) stretched with HALFTONE to the 96-dpi size

@@ -1,5 +1,6 @@
 #include "framework/gdi.h"
 
+#include "framework/display_scale.h"
 #include "framework/win_app.h"
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -23,10 +24,7 @@ BOOL CGdiObject::DeleteObject() {
     return TRUE;
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) {
-    HANDLE image = ::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-    return Attach(image);
-}
+BOOL CBitmap::LoadBitmap(UINT id) { return Attach(LoadBitmapResource(ResourceModule(), id)); }
 
 BOOL CBitmap::CreateCompatibleBitmap(HDC dc, int width, int height) {
     return Attach(::CreateCompatibleBitmap(dc, width, height));

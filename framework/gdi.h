@@ -40,8 +40,8 @@ class CBitmap : public CGdiObject {
 public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_handle); }
     HBITMAP Handle() const { return static_cast<HBITMAP>(m_handle); }
-    // Loads a bitmap resource of the current resource module (as a DIB section,
-    // so that its colour depth and colour table are kept).
+    // Loads a bitmap resource of the current resource module, compressed or
+    // not, as a DIB section, so that its colour depth and colour table are kept.
     BOOL LoadBitmap(UINT id);
     BOOL CreateCompatibleBitmap(HDC dc, int width, int height);
     // Reads the BITMAP description; FALSE when there is no bitmap.

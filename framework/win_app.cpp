@@ -1,5 +1,6 @@
 #include "framework/win_app.h"
 
+#include "framework/startup_trace.h"
 #include "framework/strings.h"
 
 #include <atomic>
@@ -37,7 +38,10 @@ HINSTANCE ResourceModule() {
     return g_resourceModule ? g_resourceModule : GetModuleHandleW(nullptr);
 }
 
-void SetResourceModule(HINSTANCE module) { g_resourceModule = module; }
+void SetResourceModule(HINSTANCE module) {
+    g_resourceModule = module;
+    TraceMark("resource module set");
+}
 
 std::wstring AppTitle() {
     if (g_app && !g_app->m_appName.empty()) return g_app->m_appName;
@@ -88,6 +92,7 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 }
 
 int RunApplication(HINSTANCE instance) {
+    TraceMark("program entered");
     CWinApp* app = TheApp();
     if (!app) return 1;
     app->m_hInstance = instance;

@@ -4,6 +4,7 @@
 
 #include "framework/accessibility.h"
 #include "framework/gdi.h"
+#include "framework/startup_trace.h"
 
 namespace {
 // The bound object is found through a window property, so any window (of our
@@ -149,10 +150,13 @@ LRESULT CWnd::DispatchToHandlers(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(brush);
     }
     switch (message) {
-    case WM_PAINT:
+    case WM_PAINT: {
+        TraceSpan span("paint: WM_PAINT");
         OnPaint();
         return 0;
+    }
     case WM_ERASEBKGND: {
+        TraceSpan span("paint: WM_ERASEBKGND");
         CDC dc;
         dc.Attach(reinterpret_cast<HDC>(wParam));
         return OnEraseBkgnd(&dc);
@@ -165,7 +169,7 @@ LRESULT CWnd::DispatchToHandlers(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(message, wParam, lParam);
     }
     case WM_DRAWITEM:
-        if (OnDrawItem(static_cast<UINT>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        if (TraceSpan span("paint: WM_DRAWITEM"); OnDrawItem(static_cast<UINT>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
         return DefWindowProc(message, wParam, lParam);
     case WM_TIMER:
         OnTimer(wParam);

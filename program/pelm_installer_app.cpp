@@ -132,8 +132,6 @@ BOOL CPelmInstallerApp::InitInstance() {
     m_exitCode = kExitFailure;
     StartDiagnostics(GetCommandLineW());
 
-    InitRichEdit2();
-    InitCommonControlClasses();
     OleSession ole;
 
     // Every dialog template, bitmap, icon and string of the pages comes from
@@ -222,6 +220,9 @@ int CPelmInstallerApp::RunWizard(const SetupRequest& request) {
         return kExitFailure;
     }
     if (!CanShowPages()) return kExitFailure;
+    // Only the pages need the control classes; the silent roads stay lighter.
+    InitRichEdit2();
+    InitCommonControlClasses();
     if (request.RoadTaken == Road::MaintenanceFlow) {
         RunMaintenanceFlow(request);
     } else {

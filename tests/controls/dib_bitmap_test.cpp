@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/bmp_palette.h"
 #include "controls/dib_bitmap.h"
 #include "framework/file.h"
 #include "framework/win_app.h"
@@ -15,6 +14,7 @@
 
 namespace {
 constexpr UINT kSkin8 = 300;   // 64 x 48, 8 bits, quadrants red, green / blue, yellow
+constexpr UINT kSkin8Encoded = 305;   // the same, BI_RLE8
 
 // A BMP file in memory: 14-byte file header, info header of `headerSize`
 // bytes (the first 40 as a BITMAPINFOHEADER), `colours` table entries and
@@ -221,30 +221,34 @@ TEST(DeviceBitmapConversion, NoBitmapFailsAndEmptiesThePicture) {
 
 TEST(ResourcePicture, LoadsFromTheResourceModuleAndKeepsItOnAMissingId) {
     SetResourceModule(::GetModuleHandleW(nullptr));
-    CDIBitmap picture;
-    ASSERT_TRUE(picture.LoadFromResource(kSkin8));
-    EXPECT_EQ(64, picture.Width());
-    EXPECT_EQ(48, picture.Height());
-    EXPECT_EQ(8, picture.BitCount());
-    EXPECT_NE(nullptr, picture.Palette());
-    EXPECT_FALSE(picture.LoadFromResource(4711));
-    EXPECT_TRUE(picture.IsLoaded()) << "a missing resource must leave the picture as it was";
+    // Stored plain and run-length encoded (as the library stores its pictures).
+    for (UINT id : {kSkin8, kSkin8Encoded}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        CDIBitmap picture;
+        ASSERT_TRUE(picture.LoadFromResource(id));
+        EXPECT_EQ(64, picture.Width());
+        EXPECT_EQ(48, picture.Height());
+        EXPECT_EQ(8, picture.BitCount());
+        EXPECT_NE(nullptr, picture.Palette());
+        EXPECT_FALSE(picture.LoadFromResource(4711));
+        EXPECT_TRUE(picture.IsLoaded()) << "a missing resource must leave the picture as it was";
 
-    MemoryCanvas canvas(64, 48);
-    CDC dc;
-    dc.Attach(canvas.Dc());
-    picture.DrawAt(&dc, 0, 0);
-    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(5, 5));
-    EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(40, 5));
-    EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(5, 40));
-    EXPECT_EQ(RGB(255, 255, 0), canvas.Pixel(40, 40));
+        MemoryCanvas canvas(64, 48);
+        CDC dc;
+        dc.Attach(canvas.Dc());
+        picture.DrawAt(&dc, 0, 0);
+        EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(5, 5));
+        EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(40, 5));
+        EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(5, 40));
+        EXPECT_EQ(RGB(255, 255, 0), canvas.Pixel(40, 40));
 
-    // A section: the top-right quadrant (top-down coordinates) drawn at 0, 0.
-    canvas.Fill(RGB(0, 0, 0));
-    EXPECT_GT(picture.DrawSection(&dc, RECT{0, 0, 32, 24}, RECT{32, 0, 64, 24}), 0);
-    EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(0, 0));
-    EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(31, 23));
-    EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(40, 30));
+        // A section: the top-right quadrant (top-down coordinates) drawn at 0, 0.
+        canvas.Fill(RGB(0, 0, 0));
+        EXPECT_GT(picture.DrawSection(&dc, RECT{0, 0, 32, 24}, RECT{32, 0, 64, 24}), 0);
+        EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(0, 0));
+        EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(31, 23));
+        EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(40, 30));
+    }
 }
 
 TEST(ResourcePicture, SavedFileReadsBackTheSamePicture) {

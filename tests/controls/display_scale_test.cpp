@@ -1,6 +1,7 @@
 // The display-scale helpers: lengths from the design unit, the artwork set a
 // display takes, and pictures loaded for a display (with the test library's
-// 64 x 48 skin 300, which has no scaled sets).
+// 64 x 48 skin 300, which has no scaled sets, and the same skin run-length
+// encoded, 305).
 #include "framework/display_scale.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr UINT kSkin = 300;   // 64 x 48, quadrants red, green / blue, yellow
+constexpr UINT kSkinEncoded = 305;
 
 COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
     HDC screen = GetDC(nullptr);
@@ -83,6 +85,38 @@ TEST(DisplayScale, APictureWithoutItsSetIsTheDesignPictureDrawnToTheDisplaysSize
     }
     EXPECT_EQ(LoadArtworkBitmap(module, 9999, 120), nullptr);
     EXPECT_EQ(LoadArtworkBitmap(module, 9999, 96), nullptr);
+}
+
+// The loader decodes compressed pictures itself (Windows' LoadImage with
+// LR_CREATEDIBSECTION does not take them) into an 8-bit section with the
+// colour table, pixel for pixel the uncompressed picture.
+TEST(DisplayScale, ARunLengthEncodedPictureLoadsAsItsUncompressedTwin) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    unique_hbitmap plain(LoadBitmapResource(module, kSkin));
+    unique_hbitmap encoded(LoadBitmapResource(module, kSkinEncoded));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(encoded);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectW(encoded.get(), sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBmih.biBitCount, 8);
+    EXPECT_EQ(section.dsBmih.biCompression, static_cast<DWORD>(BI_RGB));
+    ASSERT_EQ(SizeOf(encoded.get()).cx, 64);
+    ASSERT_EQ(SizeOf(encoded.get()).cy, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelOf(encoded.get(), x, y), PixelOf(plain.get(), x, y)) << x << ", " << y;
+    // Scaled for a display without a set of its own, like any picture.
+    unique_hbitmap scaled(LoadArtworkBitmap(module, kSkinEncoded, 120));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(SizeOf(scaled.get()).cx, 80);
+    EXPECT_EQ(PixelOf(scaled.get(), 78, 58), RGB(255, 255, 0));
+    EXPECT_EQ(BitmapResourceSize(module, kSkinEncoded).cx, 64);
+}
+
+TEST(DisplayScale, AnEncodedPictureWhoseHeaderDoesNotFitIsRefused) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    for (UINT id : {306u /* RLE8 said of 24-bit pixels */, 307u /* top-down */, 308u /* 300 colours */}) {
+        EXPECT_EQ(unique_hbitmap(LoadBitmapResource(module, id)).get(), nullptr) << "bitmap " << id;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The pictures and icons of both libraries: every id loads, pictures are
-// palettised, icons come in both sizes with transparent surroundings.
+// palettised and stored run-length encoded, and each decodes to the very
+// pixels the generator drew; icons come in every size with transparent
+// surroundings.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+#include <sstream>
 #include <vector>
 
+#include "framework/display_scale.h"
+#include "framework/handles.h"
 #include "tests/resources/library_fixture.h"
 
 namespace {
@@ -32,7 +39,7 @@ class ArtworkTest : public ResourceLibraryTest {};
 TEST_P(ArtworkTest, EveryBitmapOfEverySetLoadsAsAPalettisedPicture) {
     for (int id : BitmapIdsOfEverySet()) {
         SCOPED_TRACE("bitmap " + std::to_string(id));
-        HANDLE image = LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        HBITMAP image = LoadBitmapResource(Module(), id);
         ASSERT_NE(image, nullptr);
         DIBSECTION section{};
         ASSERT_EQ(GetObjectW(image, sizeof section, &section), static_cast<int>(sizeof section));
@@ -46,7 +53,7 @@ TEST_P(ArtworkTest, EveryBitmapOfEverySetLoadsAsAPalettisedPicture) {
 TEST_P(ArtworkTest, SlideshowPicturesAreSixDifferentPictures) {
     std::vector<std::vector<BYTE>> pictures;
     for (int id = 141; id <= 146; ++id) {
-        HANDLE image = LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        HBITMAP image = LoadBitmapResource(Module(), id);
         ASSERT_NE(image, nullptr);
         DIBSECTION section{};
         GetObjectW(image, sizeof section, &section);
@@ -57,6 +64,104 @@ TEST_P(ArtworkTest, SlideshowPicturesAreSixDifferentPictures) {
     for (size_t a = 0; a < pictures.size(); ++a)
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_NE(pictures[a], pictures[b]) << "slides " << 141 + a << " and " << 141 + b;
+}
+
+// A picture as 0xRRGGBB values, top row first.
+struct Rgb {
+    int Width = 0;
+    int Height = 0;
+    std::vector<DWORD> Pixels;
+};
+
+Rgb FromBitmap(HBITMAP bitmap) {
+    Rgb out;
+    BITMAP description{};
+    if (!GetObjectW(bitmap, sizeof description, &description)) return out;
+    out.Width = description.bmWidth;
+    out.Height = description.bmHeight;
+    out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), out.Width, -out.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    unique_hdc_mem dc(CreateCompatibleDC(nullptr));
+    GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(out.Height), out.Pixels.data(), &info, DIB_RGB_COLORS);
+    for (DWORD& pixel : out.Pixels) pixel &= 0xFFFFFF;
+    return out;
+}
+
+// An uncompressed bottom-up 8-bit BMP file, read without GDI; empty when it is not one.
+Rgb FromPlainFile(const std::string& file) {
+    Rgb out;
+    BITMAPFILEHEADER head{};
+    BITMAPINFOHEADER info{};
+    if (file.size() < sizeof head + sizeof info) return out;
+    std::memcpy(&head, file.data(), sizeof head);
+    std::memcpy(&info, file.data() + sizeof head, sizeof info);
+    if (info.biBitCount != 8 || info.biCompression != BI_RGB || info.biWidth <= 0 || info.biHeight <= 0) return out;
+    const auto* table = reinterpret_cast<const RGBQUAD*>(file.data() + sizeof head + info.biSize);
+    const size_t stride = (static_cast<size_t>(info.biWidth) + 3) & ~size_t{3};
+    if (head.bfOffBits + stride * info.biHeight > file.size()) return out;
+    out.Width = info.biWidth;
+    out.Height = info.biHeight;
+    for (int y = 0; y < out.Height; ++y) {
+        const auto* row = reinterpret_cast<const BYTE*>(file.data() + head.bfOffBits + stride * (out.Height - 1 - y));
+        for (int x = 0; x < out.Width; ++x) {
+            const RGBQUAD& colour = table[row[x]];
+            out.Pixels.push_back(static_cast<DWORD>(colour.rgbRed) << 16 | colour.rgbGreen << 8 | colour.rgbBlue);
+        }
+    }
+    return out;
+}
+
+// The generator keeps each picture uncompressed in "plain/" beside the encoded one.
+std::wstring PlainPicturePath(const std::wstring& languageArtwork, const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    std::wstring path = languageArtwork + L"\\";
+    for (char c : folder + "plain/" + name) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return path;
+}
+
+TEST_P(ArtworkTest, EveryPictureIsRunLengthEncodedAndDecodesToTheGeneratorsPixels) {
+    const std::wstring artwork = WinePathFromUnix(SETUP_ARTWORK_DIR);
+    const std::wstring languageArtwork = artwork + (IsEnglish() ? L"\\en" : L"\\zh_cn");
+    std::istringstream list(ReadFileBytes(artwork + L"\\pictures.txt"));
+    std::set<int> listed;
+    int id = 0;
+    std::string file;
+    while (list >> id >> file) {
+        SCOPED_TRACE("bitmap " + std::to_string(id) + " (" + file + ")");
+        listed.insert(id);
+        HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(id), RT_BITMAP);
+        ASSERT_NE(found, nullptr);
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(Module(), found)));
+        EXPECT_EQ(header->biCompression, static_cast<DWORD>(BI_RLE8)) << "stored uncompressed";
+
+        unique_hbitmap decoded(LoadBitmapResource(Module(), static_cast<UINT>(id)));
+        ASSERT_TRUE(decoded);
+        const Rgb picture = FromBitmap(decoded.get());
+        const Rgb plain = FromPlainFile(ReadFileBytes(PlainPicturePath(languageArtwork, file)));
+        ASSERT_GT(plain.Width, 0) << "no plain picture";
+        ASSERT_EQ(picture.Width, plain.Width);
+        ASSERT_EQ(picture.Height, plain.Height);
+        for (size_t i = 0; i < plain.Pixels.size(); ++i) {
+            ASSERT_EQ(picture.Pixels[i], plain.Pixels[i])
+                << "pixel " << i % plain.Width << ", " << i / plain.Width << " (top row 0)";
+        }
+    }
+    EXPECT_EQ(listed.size(), BitmapIdsOfEverySet().size());
+
+    // Nothing in the library escapes the comparison.
+    std::set<int> inLibrary;
+    EnumResourceNamesW(
+        Module(), RT_BITMAP,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids) -> BOOL {
+            if (IS_INTRESOURCE(name))
+                reinterpret_cast<std::set<int>*>(ids)->insert(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&inLibrary));
+    EXPECT_EQ(inLibrary, listed);
 }
 
 // Draws the icon at `size` over magenta and reads back a corner and the centre.
