@@ -18,8 +18,8 @@ inline constexpr wchar_t kKeyLog[] = L"LOG";
 // the command lines of other installers they deploy; it has the key=value
 // form and upper case of TARGETDIR and NUM.
 inline constexpr wchar_t kKeyUnattended[] = L"SUPPRESSMSGBOXES";
-// PLAN=1 with a silent road: the run makes its checks, writes the plan of what
-// it would do to the log, shows it, and changes nothing.
+// PLAN=1 with a silent road: the run writes the plan of what it would do to
+// the log and to standard output, makes its checks, and changes nothing.
 inline constexpr wchar_t kKeyPlan[] = L"PLAN";
 
 // The whole process command line (program path included), parsed once.

@@ -1,7 +1,6 @@
 #include "app/message.h"
 
 #include "framework/strings.h"
-#include "framework/win_app.h"
 
 namespace {
 constexpr TextDef kAsGiven{0, L"%s"};
@@ -25,10 +24,4 @@ std::wstring MessageText(const Message& message) {
     case 2: return message.Before + FillPlaceholders(text, {args[0], args[1]});
     default: return message.Before + FillPlaceholders(text, {args[0], args[1], args[2]});
     }
-}
-
-int ShowMessage(const Message& message) {
-    const std::wstring text = MessageText(message);
-    if (message.Caption.empty()) return FrameworkMessageBox(text, message.Style);
-    return ShowMessageBox(nullptr, text, message.Caption, message.Style, message.Language);
 }

@@ -1,7 +1,8 @@
 // A message for the person at the screen, or for the log when nobody is
 // there: a text of the resource library by its id, with its English default,
 // and the values that go into its "%s". Failures travel as messages up to the
-// one place that shows them (a sink); the rules that find them show nothing.
+// one place that shows them (a sink, engine/screen_messages.h); app/ itself
+// shows nothing.
 #pragma once
 #include <windows.h>
 
@@ -27,20 +28,9 @@ Message FixedMessage(std::wstring text);
 // The text as shown: the library's (or the default), the values put in.
 std::wstring MessageText(const Message& message);
 
-// Shows the message: the framework's box for one without caption, else a box
-// with its caption and style. Unattended, nothing appears and the log gets it.
-// Returns the answer.
-int ShowMessage(const Message& message);
-
 // Where messages go: the screen, or what a caller puts in its place.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual int Show(const Message& message) = 0;
-};
-
-// The screen (the log when unattended), on the calling thread.
-class ScreenMessages : public MessageSink {
-public:
-    int Show(const Message& message) override { return ShowMessage(message); }
 };

@@ -1,5 +1,6 @@
 #include "engine/apply.h"
 
+#include "engine/removal.h"
 #include "engine/steps.h"
 
 namespace {
@@ -22,27 +23,47 @@ JobOutcome End(JobSink& sink, JobOutcome outcome) {
 
 }  // namespace
 
+namespace {
+
+// The checks, then the steps; the sink hears each step but not the end.
+JobOutcome ApplySteps(const InstallPlan& plan, JobSink& sink, bool& changed) {
+    StepRunner runner(plan.Request, sink);
+    bool restartNeeded = false;
+    for (const PlanStep& check : plan.Checks) {
+        if (!RunOne(runner, check, sink, restartNeeded)) return changed ? JobOutcome::Failed : JobOutcome::Refused;
+    }
+    for (const PlanStep& step : plan.Steps) {
+        changed = true;
+        sink.StepStarted(step);
+        if (!RunOne(runner, step, sink, restartNeeded)) return JobOutcome::Failed;
+        sink.StepEnded(step);
+    }
+    return restartNeeded ? JobOutcome::SucceededRestartNeeded : JobOutcome::Succeeded;
+}
+
+}  // namespace
+
 JobOutcome ApplyPlan(const InstallPlan& plan, JobSink& sink) {
     bool changed = plan.ChangedBeforeJob;
+    JobOutcome outcome = JobOutcome::Failed;
     try {
         sink.JobStarted(plan);
-        StepRunner runner(plan.Request, sink);
-        bool restartNeeded = false;
-        for (const PlanStep& check : plan.Checks) {
-            if (!RunOne(runner, check, sink, restartNeeded)) return End(sink, changed ? JobOutcome::Failed : JobOutcome::Refused);
-        }
-        for (const PlanStep& step : plan.Steps) {
-            changed = true;
-            sink.StepStarted(step);
-            if (!RunOne(runner, step, sink, restartNeeded)) return End(sink, JobOutcome::Failed);
-            sink.StepEnded(step);
-        }
-        return End(sink, restartNeeded ? JobOutcome::SucceededRestartNeeded : JobOutcome::Succeeded);
+        outcome = ApplySteps(plan, sink, changed);
     } catch (...) {
         // Exhausted memory or any other fault inside the run: it ends as a
         // failure, and the sink is not left waiting for its end.
-        return End(sink, changed ? JobOutcome::Failed : JobOutcome::Refused);
+        outcome = changed ? JobOutcome::Failed : JobOutcome::Refused;
     }
+    // One transaction: from the first change on, every way out but success
+    // is rolled back before the sink hears the end, so that the machine is
+    // clean when the exit code is read or the error page shows.
+    if (outcome == JobOutcome::Failed) {
+        try {
+            RollBack(plan);
+        } catch (...) {
+        }
+    }
+    return End(sink, outcome);
 }
 
 bool RunChecks(const InstallPlan& plan, JobSink& sink) {

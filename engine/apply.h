@@ -7,7 +7,8 @@
 
 // Refused when a check failed before anything changed; Failed when the run
 // stopped after a change (the wizard's folder page counts as one), also after
-// a fault of any kind. The sink hears JobEnded once, last.
+// a fault of any kind: a failed run is rolled back (engine/removal.h) before
+// the function returns. The sink hears JobEnded once, last, after the rollback.
 JobOutcome ApplyPlan(const InstallPlan& plan, JobSink& sink);
 
 // The checks alone (they change nothing): true when all passed; a failed

@@ -4,6 +4,7 @@
 #include "engine/install_messages.h"
 #include "engine/plan.h"
 #include "engine/runners.h"
+#include "engine/screen_messages.h"
 
 void PageSink::Post(UINT message, WPARAM wParam) {
     if (m_page) PostMessageW(m_page, message, wParam, 0);

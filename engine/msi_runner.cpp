@@ -4,6 +4,7 @@
 
 #include "app/diagnostic_log.h"
 #include "engine/process_start.h"
+#include "engine/screen_messages.h"
 #include "framework/module.h"
 #include "framework/strings.h"
 #include "framework/win_app.h"

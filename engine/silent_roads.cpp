@@ -13,13 +13,17 @@
 
 namespace {
 
-// The plan in a box (the log only, when unattended), after the log got it line by line.
-void ShowPlan(const std::vector<std::wstring>& lines, MessageSink& sink) {
-    std::wstring text;
-    for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
-    Message message = FixedMessage(text);
-    message.Style = MB_OK | MB_ICONINFORMATION;
-    sink.Show(message);
+// PLAN=1: the plan went to the log line by line before anything else
+// happened; it also goes to the setup's standard output when the caller gave
+// it one (a redirection, a distribution system's capture). A program without
+// a console has none otherwise, and no window appears for it.
+void PrintPlan(const std::vector<std::wstring>& lines) {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) return;
+    std::string text;
+    for (const std::wstring& line : lines) text += NarrowUtf8(line) + "\r\n";
+    DWORD written = 0;
+    WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 SilentOutcome OutcomeOf(JobOutcome outcome) {
@@ -34,12 +38,12 @@ SilentOutcome OutcomeOf(JobOutcome outcome) {
 
 }  // namespace
 
-InstallRequest SilentInstallRequest(const SetupRequest& start) {
+InstallRequest SilentInstallRequest(const SetupRequest& start, const std::wstring& judgedFolder) {
     InstallRequest request;
     request.Road = InstallRoad::Silent;
     request.Mode = InstallMode::Install;
     request.SetupFolder = start.SetupFolder;
-    request.TargetDir = start.TargetDir;
+    request.TargetDir = judgedFolder;
     request.Product = start.Medium.Product;
     request.Is64BitSystem = start.Is64BitSystem;
     request.Features = start.Medium.Features;
@@ -49,31 +53,18 @@ InstallRequest SilentInstallRequest(const SetupRequest& start) {
 }
 
 SilentOutcome RunSilentInstall(const SetupRequest& start, JobSink& sink) {
-    InstallRequest request = SilentInstallRequest(start);
-    const FolderJudgement folder = JudgeInstallFolder(FolderAsker::SilentRoad, request.TargetDir,
-                                                      ReadRegisteredInstallation(request.Product));
+    const FolderJudgement folder = JudgeInstallFolder(FolderAsker::SilentRoad, start.TargetDir,
+                                                      ReadRegisteredInstallation(start.Medium.Product));
     if (folder.Refusal != FolderRefusal::None) {
         sink.Show(FolderJudgementMessage(folder, FolderAsker::SilentRoad));
         return SilentOutcome::Refused;
     }
-    request.TargetDir = folder.Folder;
-    const InstallPlan plan = PlanAndLog(request);
+    const InstallPlan plan = PlanAndLog(SilentInstallRequest(start, folder.Folder));
     if (start.PlanOnly) {
-        if (!RunChecks(plan, sink)) return SilentOutcome::Refused;
-        ShowPlan(DescribePlan(plan), sink);
-        return SilentOutcome::PlanShown;
+        PrintPlan(DescribePlan(plan));
+        return RunChecks(plan, sink) ? SilentOutcome::PlanShown : SilentOutcome::Refused;
     }
-    const JobOutcome outcome = ApplyPlan(plan, sink);
-    // One transaction: from the first change on, every way out but success
-    // is rolled back before the run ends, so that the machine is clean when
-    // the exit code is read.
-    if (outcome == JobOutcome::Failed) {
-        try {
-            RollBack(plan);
-        } catch (...) {
-        }
-    }
-    return OutcomeOf(outcome);
+    return OutcomeOf(ApplyPlan(plan, sink));
 }
 
 SilentOutcome RunSilentInstall(const SetupRequest& start) {
@@ -110,11 +101,11 @@ SilentOutcome RunSilentRemoval(const SetupRequest& start, MessageSink& sink) {
     if (!start.PlanOnly) return RemoveInstallation(request, sink) ? SilentOutcome::Done : SilentOutcome::Failed;
     const std::vector<std::wstring> lines = DescribeRemoval(request);
     for (const std::wstring& line : lines) LogEvent(line);
+    PrintPlan(lines);
     std::wstring registered;
     if (auto refusal = RemovalRefusal(request, registered)) {
         sink.Show(*refusal);
         return SilentOutcome::Refused;
     }
-    ShowPlan(lines, sink);
     return SilentOutcome::PlanShown;
 }

@@ -1,8 +1,8 @@
 // The two roads without pages, from the start-up request: the silent
 // installation (a transaction: checks, the plan in the log, its steps, and a
 // rollback of anything that failed after the first change) and the silent
-// removal. With PLAN=1 each makes its checks, writes its plan to the log,
-// shows it, and changes nothing.
+// removal. With PLAN=1 each writes its plan to the log (and to standard
+// output, when there is one), makes its checks, and changes nothing.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,14 +15,15 @@
 enum class SilentOutcome {
     Done,
     DoneRestartNeeded,
-    PlanShown,  // PLAN=1: checked, planned and shown; nothing changed
+    PlanShown,  // PLAN=1: planned, printed and checked; nothing changed
     Refused,    // before any change: the folder, the medium, the removal's checks
     Failed,     // stopped after a change and rolled back; or the removal did not complete
 };
 
-// The installation start-up asks for: the medium's product, features,
-// numbers and default folder, the command line's TARGETDIR and NUM.
-InstallRequest SilentInstallRequest(const SetupRequest& start);
+// The installation start-up asks for, into the folder as judged (the
+// command line's TARGETDIR, else Setup.ini's): the medium's product,
+// features and numbers, the command line's NUM.
+InstallRequest SilentInstallRequest(const SetupRequest& start, const std::wstring& judgedFolder);
 
 // The folder judged (app/folder_rules, the silent road's complete check),
 // the plan made and logged, then applied through `sink` (a LogSink on the

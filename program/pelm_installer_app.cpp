@@ -4,6 +4,7 @@
 #include "app/library_check.h"
 #include "app/local_text.h"
 #include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/setup_ini.h"
 #include "app/startup_checks.h"
 #include "engine/silent_roads.h"

@@ -5,7 +5,6 @@
 #include "engine/install_job.h"
 #include "engine/install_messages.h"
 #include "engine/install_thread.h"
-#include "engine/removal.h"
 #include "wizard/page_ids.h"
 
 int NextSlideshowFrame(int frame) { return frame >= kSlideshowFrames ? 1 : frame + 1; }
@@ -81,8 +80,8 @@ void CPelmCopyFilesDlg::OnInstallEnded(bool failed, bool restartNeeded) {
     m_installRunning = false;
     m_installThread = nullptr;
     m_session.RestartNeeded = restartNeeded;
-    // The engine undoes the transaction; the page waits, painted, and the flow shows the error page.
-    if (failed) RollBack(*m_session.Plan);
+    // A failed job has been rolled back by the engine before its last
+    // notice; the flow shows the error page.
     EndDialog(failed ? kResultCancel : kResultSucceeded);
 }
 

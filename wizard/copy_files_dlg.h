@@ -1,7 +1,8 @@
 // The copy-files page: has the engine plan the session's installation, runs
 // the plan on CInstallThread, moves the bar one step for each step of the plan
-// that is over (the plan's length is the bar's total), shows a slideshow,
-// and asks the engine to roll back a failed installation.
+// that is over (the plan's length is the bar's total) and shows a slideshow.
+// A failed installation is rolled back by the engine before the job's last
+// notice arrives; the page only ends with the result.
 #pragma once
 #include <windows.h>
 
@@ -32,7 +33,7 @@ private:
     void StartInstallThread();
     void OnPackageFinished();
     // The last notice of the job: fill the bar, stop the slideshow, let the
-    // thread end, roll back a failure, and end the page.
+    // thread end, and end the page with the result.
     void OnInstallEnded(bool failed, bool restartNeeded);
 
     WizardSession& m_session;

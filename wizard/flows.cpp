@@ -4,6 +4,7 @@
 
 #include "app/local_text.h"
 #include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/path_checks.h"
 #include "engine/apply.h"
 #include "engine/removal.h"

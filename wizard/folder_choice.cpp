@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/path_checks.h"
 #include "app/registered_installation.h"
 #include "app/setup_record.h"

@@ -2,6 +2,7 @@
 
 #include "app/local_text.h"
 #include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/setup_ini.h"
 #include "app/setup_record.h"
 #include "wizard/page_ids.h"

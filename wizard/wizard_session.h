@@ -3,7 +3,7 @@
 // features, the mode, the workspace choice). The flow owns the session and
 // hands it to each page; a page reads and settles only what it shows. When
 // the progress page opens, the choices become the engine's request; the plan
-// made of it stays here for the rollback and for the step after the finish page.
+// made of it stays here for the step after the finish page.
 #pragma once
 #include <optional>
 #include <string>

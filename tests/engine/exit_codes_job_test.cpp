@@ -70,8 +70,11 @@ TEST_P(FailingStepTest, EndsTheJobWithTheFailureNoticeAndNoUninstallEntry) {
     }
     expected.push_back(c.Notice);
     EXPECT_EQ(BoxTexts(), expected);
-    // Nothing after the failed step ran.
-    EXPECT_NE(m_log.CommandLines().back().find(program), std::wstring::npos);
+    // Nothing after the failed step ran but the engine's rollback.
+    const std::vector<std::wstring> runs = m_log.CommandLines();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_NE(runs[runs.size() - 2].find(program), std::wstring::npos);
+    EXPECT_NE(runs.back().find(L"\\PUninstall.exe\" /quiet /norestart TARGETDIR="), std::wstring::npos);
     unique_hkey key;
     EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);

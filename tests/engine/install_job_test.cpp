@@ -73,6 +73,13 @@ protected:
     }
     // Every step of the plan is over: the progress bar's total.
     size_t PlannedSteps() const { return m_plan.Steps.size(); }
+    // The rollback's uninstaller (the recorder) run, from the medium, as Runs() shows it.
+    const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
+    size_t RollBacks() const {
+        size_t count = 0;
+        for (const std::wstring& run : Runs()) count += run.find(L"\\PUninstall.exe\" " + kRollBackRun) != std::wstring::npos;
+        return count;
+    }
 };
 
 const std::wstring kPassive = L" -passive -norestart";
@@ -114,13 +121,17 @@ TEST_P(BitnessTest, RunsThePrerequisitesOfItsCombinationAndEveryStepOfThePlan) {
 
     EXPECT_EQ(Runs(), Concat({c.Prerequisites, kMainPackagesBefore, kMainPackagesAfter}));
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    ASSERT_GE(notices.size(), 3u);
-    EXPECT_EQ(notices.front(), WM_INSTALL_STARTED);
-    EXPECT_EQ(notices[notices.size() - 2], WM_PACKAGE_FINISHED);
-    EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED) << NoticeNames(notices);
-    EXPECT_EQ(static_cast<size_t>(m_page.Count(WM_PACKAGE_FINISHED)), PlannedSteps());
+    // Every notice the job posts, tied to the plan the page takes its total
+    // from: the start, a started and a finished notice for each step of the
+    // plan, the end. The bar (one step for each finished notice) ends full.
+    std::vector<UINT> expected{WM_INSTALL_STARTED};
+    for (size_t step = 0; step < PlannedSteps(); ++step) {
+        expected.push_back(WM_PACKAGE_STARTED);
+        expected.push_back(WM_PACKAGE_FINISHED);
+    }
+    expected.push_back(WM_INSTALL_FINISHED);
+    EXPECT_EQ(NoticeNames(notices), NoticeNames(expected));
     EXPECT_EQ(PlannedSteps(), c.Steps + (DetectMachine().WindowsInstallerRegistered ? 0u : 1u));
-    EXPECT_EQ(m_page.Count(WM_INSTALL_FAILED), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +208,9 @@ TEST_F(InstallSequenceTest, ALeadingSemicolonMakesOneMissingEntryThatFailsTheJob
                                                      L";a.exe,Failed to install,Please reinstall!"}));
     EXPECT_EQ(notices.back(), WM_INSTALL_FAILED) << NoticeNames(notices);
     EXPECT_EQ(m_page.Count(WM_INSTALL_FINISHED), 0);
-    EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
+    // The two runtimes and the two first main packages, then the engine's rollback.
+    ASSERT_EQ(Runs().size(), 5u);
+    EXPECT_NE(Runs().back().find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos);
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
 }
 
@@ -223,7 +236,9 @@ TEST_P(FeaturePackageFailureTest, FailsTheJobLikeAnyPackage) {
     EXPECT_EQ(m_page.Count(WM_INSTALL_FINISHED), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"Msi Install Failed!",
                                                      std::wstring(c.Entry) + L",Failed to install,Please reinstall!"}));
-    EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
+    // The two runtimes and the two first main packages, then the engine's rollback.
+    ASSERT_EQ(Runs().size(), 5u);
+    EXPECT_NE(Runs().back().find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos);
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
 }
 
@@ -247,7 +262,9 @@ TEST_F(InstallSequenceTest, AMissingFirstPrerequisiteGivesStartedPackageStartedF
     }
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"File :'<M>\\Msi\\vcredist_x86_10.exe' does not exist!",
                                                      L"vcredist_x86_10.exe,Failed to install,Please reinstall!"}));
-    EXPECT_TRUE(Runs().empty());
+    // Nothing ran but the rollback: the folder page had written the setup record.
+    EXPECT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(RollBacks(), 1u);
 }
 
 TEST_F(InstallSequenceTest, ANewInstallationFromAMediumWithoutItsUninstallerInstallsNothing) {
@@ -359,13 +376,6 @@ protected:
         CommandLine commandLine;
         commandLine.Map = keys;
         return RunSilentInstall(ResolveSetupRequest(commandLine, m_medium.Folder(), medium, true, InstalledProduct{}));
-    }
-    // The rollback's uninstaller (the recorder) run, as Runs() shows it.
-    const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
-    size_t RollBacks() const {
-        size_t count = 0;
-        for (const std::wstring& run : Runs()) count += run.find(L"\\PUninstall.exe\" " + kRollBackRun) != std::wstring::npos;
-        return count;
     }
 };
 

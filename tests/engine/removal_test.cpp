@@ -8,6 +8,7 @@
 #include "app/uninstall_entry.h"
 #include "engine/plan.h"
 #include "engine/removal.h"
+#include "engine/screen_messages.h"
 #include "engine/uninstaller_run.h"
 #include "engine/what_stayed.h"
 #include "framework/strings.h"

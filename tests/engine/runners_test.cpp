@@ -9,6 +9,7 @@
 #include "app/local_text.h"
 #include "engine/msi_runner.h"
 #include "engine/runners.h"
+#include "engine/screen_messages.h"
 #include "framework/win_app.h"
 #include "tests/engine/engine_test_support.h"
 
