@@ -30,11 +30,6 @@ void RestrictLibrarySearch() {
     SetDllDirectoryW(L"");
 }
 
-bool PreloadSystemLibraries() {
-    // Stay loaded for the whole process, so a later load by name finds them.
-    bool all = true;
-    for (const wchar_t* name : {L"uxtheme.dll", L"msimg32.dll"}) {
-        if (!LoadSystemLibrary(name)) all = false;
-    }
-    return all;
+void PreloadSystemLibraries() {
+    for (const wchar_t* name : {L"uxtheme.dll", L"msimg32.dll"}) LoadSystemLibrary(name);
 }

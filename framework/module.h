@@ -24,5 +24,5 @@ void RestrictLibrarySearch();
 // through imports resolved on first use (the controls' theme engine and its
 // drawing helpers). Wine resolves such imports along the program's own
 // search path, whatever RestrictLibrarySearch said: loaded here, before the
-// first window, the names are taken. Returns false when one is missing.
-bool PreloadSystemLibraries();
+// first window, the names are taken. They stay loaded for the whole process.
+void PreloadSystemLibraries();

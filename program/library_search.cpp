@@ -1,7 +1,7 @@
 // How the setup's process looks for DLLs, set before any of its code runs.
 //
-// The load configuration's DependentLoadFlags make Windows (10 1607 and
-// later) resolve the import tables of the DLLs the program imports in the
+// The load configuration's DependentLoadFlags make Windows (10 and later)
+// resolve the import tables of the DLLs the program imports in the
 // system folder only; the program itself imports only KnownDLLs, which never
 // come from anywhere else. GNU ld lays the structure out but leaves the
 // header's entry for it empty: cmake/pe_load_config.py fills it in after

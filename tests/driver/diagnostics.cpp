@@ -188,13 +188,15 @@ std::wstring Describe(HWND window, const std::map<DWORD, std::wstring>& processe
     wchar_t text[512] = L"";
     GetWindowTextW(window, text, 512);   // no message: a hung window cannot hold us
     DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
+    const DWORD threadId = GetWindowThreadProcessId(window, &processId);
     RECT rect{};
     GetWindowRect(window, &rect);
     std::wstringstream line;
     line << Hex(reinterpret_cast<UINT_PTR>(window)) << L" class=\"" << ClassName(window) << L"\" text=\""
          << OneLine(text) << L"\" process=" << processId << L" " << ProcessName(processId, processes)
+         << L" thread=" << threadId
          << (IsWindowVisible(window) ? L" visible" : L" hidden") << (IsWindowEnabled(window) ? L"" : L" disabled")
+         << (IsHungAppWindow(window) ? L" not-responding" : L"")
          << L" rect=" << rect.left << L"," << rect.top << L"," << rect.right << L"," << rect.bottom;
     return line.str();
 }

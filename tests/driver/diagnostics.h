@@ -7,7 +7,8 @@
 //       wait.txt        what was waited for, where, for how long, when
 //       screen.bmp      the whole screen
 //       windows.txt     every top-level window: handle, owner, class, text,
-//                       process, state, and the controls of dialogs
+//                       process and thread, state (hidden, disabled, not
+//                       responding), and the controls of visible dialogs
 //       processes.txt   every process of the Wine prefix, with its parent
 //       <log files>     the LOG= file of each program the test started
 //                       (Process::Start notes it), and the Windows Installer
