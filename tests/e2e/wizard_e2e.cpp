@@ -172,9 +172,19 @@ void WizardRun::KillAll() {
 
 HWND WizardRun::WaitPage(const wchar_t* title, DWORD timeoutMs, HWND previous) {
     const std::wstring wanted = title;
-    return m_process.WaitForWindowMatching(
-        [&](HWND window) { return window != previous && driver::WindowText(window) == wanted; }, timeoutMs, false,
-        L"page \"" + wanted + L"\"");
+    auto isPage = [&](HWND window) { return window != previous && driver::WindowText(window) == wanted; };
+    const std::wstring what = L"page \"" + wanted + L"\"";
+    HWND found = m_process.WaitForWindowMatching(
+        [&](HWND window) { return isPage(window) || driver::IsMessageBox(window); }, timeoutMs, false, what);
+    if (!found || isPage(found)) return found;
+    // A box: the page may have come with it.
+    for (HWND window : m_process.Windows()) {
+        if (isPage(window)) return window;
+    }
+    const driver::MessageBoxInfo box = driver::ReadMessageBox(found);
+    driver::SaveWaitDiagnostics(what + L", but a message box stands in the way: " + box.Caption + L" | " + box.Text,
+                                timeoutMs);
+    return nullptr;
 }
 
 driver::MessageBoxInfo WizardRun::AnswerBox(int buttonId, DWORD timeoutMs) {

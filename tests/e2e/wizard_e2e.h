@@ -94,6 +94,9 @@ public:
     const std::wstring& LogFile() const { return m_log; }
 
     // Waits for the page with window text `title` that is not `previous`.
+    // A message box of the setup ends the wait at once (null, with the
+    // diagnostics naming the box): no page comes while a box waits for an
+    // answer, and the tests answer boxes before they wait for the next page.
     HWND WaitPage(const wchar_t* title, DWORD timeoutMs = 20000, HWND previous = nullptr);
     // Waits for a message box, returns what it says and answers it.
     driver::MessageBoxInfo AnswerBox(int buttonId, DWORD timeoutMs = 20000);
