@@ -185,11 +185,20 @@ TEST(Diagnostics, AWaitThatGivesUpSavesTheScreenTheWindowsTheProcessesAndTheLogs
     RemoveTree(kept);
 }
 
-TEST(DriverExe, TimesOutWithItsOwnCode) {
+// Outside a test the diagnostics are named for the program and always kept.
+TEST(DriverExe, TimesOutWithItsOwnCodeAndKeepsTheDiagnostics) {
+    const std::wstring diagnostics = BuildDir() + L"\\diagnostics\\driver";
+    RemoveTree(diagnostics);
     driver::RunResult run = driver::RunAnswering(L"\"" + DriverExe() + L"\" --timeout 1 -- \"" + Stub() +
                                                  L"\" sleep-ms=60000");
     ASSERT_TRUE(run.Exited);
     EXPECT_EQ(run.ExitCode, static_cast<DWORD>(driver::kDriverTimeoutExit));
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((diagnostics + L"\\01-the-end-of-stub_program.exe-*").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << "driver.exe saved no diagnostics";
+    FindClose(find);
+    EXPECT_TRUE(FileExists(diagnostics + L"\\" + data.cFileName + L"\\processes.txt"));
+    RemoveTree(diagnostics);
 }
 
 }  // namespace
