@@ -302,12 +302,20 @@ Process Process::Start(const std::wstring& commandLine, const StartOptions& opti
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.empty() ? nullptr : environment.data(),
-                        options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup, &info)) {
+    // Wine now and then loses a new process before its first instruction and
+    // reports an internal error; the program did not run, so it is started again.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                           environment.empty() ? nullptr : environment.data(),
+                           options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup, &info)) {
+            break;
+        }
         result.m_error = GetLastError();
-        return result;
+        if (result.m_error != ERROR_INTERNAL_ERROR || attempt == 3) return result;
+        Sleep(500);
+        std::copy(commandLine.begin(), commandLine.end(), line.begin());
     }
+    result.m_error = 0;
     result.m_process = info.hProcess;
     result.m_thread = info.hThread;
     result.m_id = info.dwProcessId;
