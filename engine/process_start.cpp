@@ -22,6 +22,50 @@ bool IsExistingFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool StartFailureIsTransient(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNAL_ERROR:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_COMMITMENT_LIMIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Starts the program, trying again after a transient failure; `start` gets
+// the tick of the start that worked.
+bool StartProcess(const std::wstring& application, const std::wstring& commandLine, PROCESS_INFORMATION& info,
+                  DWORD& start) {
+    // CreateProcessW may write into the command line, so each try gets its own copy.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    constexpr int kAttempts = 3;
+    constexpr DWORD kPauseMs = 500;
+    for (int attempt = 1;; ++attempt) {
+        std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+        buffer.push_back(L'\0');
+        start = GetTickCount();
+        // The program is named by its full path as the application, so nothing
+        // is looked up through the search order (which starts beside Setup.exe).
+        if (CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &info)) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        LogEvent(L"could not be started (system error " + DecimalText(error) + L"): " + commandLine);
+        if (attempt == kAttempts || !StartFailureIsTransient(error)) return false;
+        Sleep(kPauseMs);
+        LogEvent(L"run again: " + commandLine);
+    }
+}
+
+}  // namespace
+
 StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits,
                          DWORD* exitCode) {
     if (exitCode) *exitCode = 0;
@@ -30,21 +74,10 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
                  commandLine);
         return StartResult::TooLong;
     }
-    // CreateProcessW may write into the command line, so it gets its own copy.
-    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    // The program is named by its full path as the application, so nothing
-    // is looked up through the search order (which starts beside Setup.exe).
     LogEvent(L"run: " + commandLine);
-    const DWORD start = GetTickCount();
-    if (!CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-        LogEvent(L"could not be started (system error " + DecimalText(GetLastError()) + L"): " + commandLine);
-        return StartResult::NotStarted;
-    }
+    PROCESS_INFORMATION info{};
+    DWORD start = 0;
+    if (!StartProcess(application, commandLine, info, start)) return StartResult::NotStarted;
     unique_handle process(info.hProcess);
     unique_handle thread(info.hThread);
     WaitForSingleObject(process.get(), INFINITE);
