@@ -73,6 +73,17 @@ protected:
     }
     // Every step of the plan is over: the progress bar's total.
     size_t PlannedSteps() const { return m_plan.Steps.size(); }
+    // The product's Uninstall entry is there, and install.log ends with the
+    // record of the uninstaller's copy, which the uninstaller reads last.
+    void ExpectRegisteredWithItsRecords() const {
+        unique_hkey key;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+                                key.put()),
+                  ERROR_SUCCESS);
+        std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    }
     // The rollback's uninstaller (the recorder) run, from the medium, as Runs() shows it.
     const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
     size_t RollBacks() const {
@@ -337,12 +348,7 @@ TEST_F(InstallSequenceTest, ANewInstallationLeavesTheSetupFilesAndRegistersThePr
     EXPECT_FALSE(FileExists(m_target / L"uninst.exe"));
     EXPECT_TRUE(FileExists(CommonOrvantiFolder() + L"\\dwgthumb.dll"));
     EXPECT_EQ(GetPrivateProfileIntW(L"SETUP", L"CLASSIC", -1, (m_target / L"Setup.ini").c_str()), -1);
-    unique_hkey key;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
-              ERROR_SUCCESS);
-    std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    ExpectRegisteredWithItsRecords();
 }
 
 // --- Silent form ---------------------------------------------------------------------
@@ -398,12 +404,7 @@ TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRun
     // The medium's selections stay as they were; the product is registered
     // as the interactive job registers it, with the records the uninstaller reads.
     EXPECT_EQ(ReadFileBytes(m_target / L"Setup.ini"), ReadFileBytes(m_medium.Folder() + L"\\Setup.ini"));
-    unique_hkey key;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
-              ERROR_SUCCESS);
-    std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    ExpectRegisteredWithItsRecords();
     // The setup record names the folder before the packages run.
     unique_hkey record;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
