@@ -233,4 +233,20 @@ std::vector<std::string> LogRecords(const std::string& bytes) {
     return records;
 }
 
+bool StartNewInstallation(WizardRun& run, const std::wstring& target) {
+    HWND welcome = run.WaitPage(kWelcome);
+    if (!welcome) return false;
+    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, target);
+    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
+    HWND license = run.WaitPage(kLicense);
+    if (!license) return false;
+    driver::ClickButton(license, IDC_ACCEPT);
+    if (!WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000)) return false;
+    driver::ClickButton(license, IDC_NEXT);
+    HWND start = run.WaitPage(kStartCopy);
+    if (!start) return false;
+    driver::ClickButton(start, IDC_NEXT);
+    return true;
+}
+
 }  // namespace wizard_e2e

@@ -116,6 +116,11 @@ private:
     driver::Process m_process;
 };
 
+// A new installation from the welcome page: the target typed in, the licence
+// accepted, Install pressed on the start-copy page. False (with the
+// diagnostics of the wait) when a page did not come.
+bool StartNewInstallation(WizardRun& run, const std::wstring& target);
+
 // `commandLine` with LOG=<log> added (and quiet=0 when it holds no key=value
 // pair, which would make the run silent); unchanged when it has a LOG= already.
 std::wstring WithLog(const std::wstring& commandLine, const std::wstring& log);

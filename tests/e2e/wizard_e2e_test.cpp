@@ -14,18 +14,7 @@ TEST(WizardRun, AWaitForAPageEndsWhenAMessageBoxStandsInTheWay) {
     DeleteFileW(medium.File(L"files\\pelm_express.exe").c_str());
     medium.PlaceFixture(L"PUninstall.exe");
     WizardRun run(medium.SetupCommand(), medium.Folder());
-    HWND welcome = run.WaitPage(kWelcome);
-    ASSERT_TRUE(welcome);
-    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
-    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
-    HWND license = run.WaitPage(kLicense);
-    ASSERT_TRUE(license);
-    driver::ClickButton(license, IDC_ACCEPT);
-    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000));
-    driver::ClickButton(license, IDC_NEXT);
-    HWND start = run.WaitPage(kStartCopy);
-    ASSERT_TRUE(start);
-    driver::ClickButton(start, IDC_NEXT);
+    ASSERT_TRUE(StartNewInstallation(run, medium.Target()));
 
     // The missing package's box comes instead of the finish page.
     const DWORD begin = GetTickCount();

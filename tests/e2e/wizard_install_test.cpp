@@ -27,24 +27,9 @@ void ExpectPageFrame(HWND page, bool topmost) {
 }
 
 // Welcome (target typed in), licence accepted, start copy: returns the
-// progress page. Screenshots are taken under `shotPrefix` when it is set.
-HWND InstallUpToProgress(WizardRun& run, const WizardMedium& medium, const std::wstring& shotPrefix = L"") {
-    HWND welcome = run.WaitPage(kWelcome);
-    if (!welcome) return nullptr;
-    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
-    if (!shotPrefix.empty()) run.Shot(welcome, shotPrefix + L"01_welcome");
-    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
-    HWND license = run.WaitPage(kLicense);
-    if (!license) return nullptr;
-    if (!shotPrefix.empty()) run.Shot(license, shotPrefix + L"02_license");
-    driver::ClickButton(license, IDC_ACCEPT);
-    if (!WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000)) return nullptr;
-    driver::ClickButton(license, IDC_NEXT);
-    HWND start = run.WaitPage(kStartCopy);
-    if (!start) return nullptr;
-    if (!shotPrefix.empty()) run.Shot(start, shotPrefix + L"04_start_copy");
-    driver::ClickButton(start, IDC_NEXT);
-    return run.WaitPage(kCopyFiles);
+// progress page.
+HWND InstallUpToProgress(WizardRun& run, const WizardMedium& medium) {
+    return StartNewInstallation(run, medium.Target()) ? run.WaitPage(kCopyFiles) : nullptr;
 }
 
 TEST(WizardInstall, NewInstallationEndToEnd) {

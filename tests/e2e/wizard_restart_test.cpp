@@ -31,18 +31,7 @@ TEST(WizardRestart, TheFinishPageSaysARestartIsNeeded) {
     ASSERT_TRUE(CopyFileW((BuildDir() + L"\\tests\\fixtures\\fixture_reboot.msi").c_str(),
                           medium.File(L"Msi\\reboot.msi").c_str(), FALSE));
     WizardRun run(medium.SetupCommand(), medium.Folder());
-    HWND welcome = run.WaitPage(kWelcome);
-    ASSERT_TRUE(welcome);
-    driver::SetControlText(welcome, IDC_WELCOME_FOLDER, medium.Target());
-    driver::ClickButton(welcome, IDC_WELCOME_NEXT);
-    HWND license = run.WaitPage(kLicense);
-    ASSERT_TRUE(license);
-    driver::ClickButton(license, IDC_ACCEPT);
-    ASSERT_TRUE(WaitUntil([&] { return driver::IsControlEnabled(license, IDC_NEXT); }, 5000));
-    driver::ClickButton(license, IDC_NEXT);
-    HWND start = run.WaitPage(kStartCopy);
-    ASSERT_TRUE(start);
-    driver::ClickButton(start, IDC_NEXT);
+    ASSERT_TRUE(StartNewInstallation(run, medium.Target()));
 
     HWND finish = run.WaitPage(kFinish, 120000);
     ASSERT_TRUE(finish) << "the installation did not complete";

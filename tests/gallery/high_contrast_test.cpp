@@ -24,6 +24,7 @@
 #include "tests/common/test_paths.h"
 #include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
+#include "tests/gallery/page_pixels.h"
 #include "wizard/page_ids.h"
 
 namespace {
@@ -63,60 +64,9 @@ private:
     std::vector<COLORREF> m_before;
 };
 
-struct Pixels {
-    int Width = 0, Height = 0;
-    std::vector<DWORD> Data;
-    COLORREF At(int x, int y) const {
-        const DWORD bgr = Data[static_cast<size_t>(y) * Width + x];
-        return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-    }
-};
-
 Pixels Capture(HWND page) {
     RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client{};
-    GetClientRect(page, &client);
-    Pixels out;
-    out.Width = client.right;
-    out.Height = client.bottom;
-    out.Data.resize(static_cast<size_t>(out.Width) * out.Height);
-    HDC dc = GetDC(page);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), out.Width, -out.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, target);
-    BitBlt(memory, 0, 0, out.Width, out.Height, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    memcpy(out.Data.data(), bits, out.Data.size() * sizeof(DWORD));
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(target);
-    ReleaseDC(page, dc);
-    return out;
-}
-
-void SaveBmp(const Pixels& image, const std::wstring& path) {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{sizeof info, image.Width, -image.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    const DWORD bytes = static_cast<DWORD>(image.Data.size() * sizeof(DWORD));
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + bytes;
-    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
-    data.append(reinterpret_cast<const char*>(&info), sizeof info);
-    std::vector<DWORD> opaque(image.Data);
-    for (DWORD& pixel : opaque) pixel |= 0xFF000000u;
-    data.append(reinterpret_cast<const char*>(opaque.data()), bytes);
-    WriteFileBytes(path, data);
-}
-
-RECT ClientRectOf(HWND page, HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return ReadClientPixels(page);
 }
 
 // Pixels of `colour` in `rect`, or near it by up to `tolerance` per channel
@@ -130,20 +80,8 @@ int CountColour(const Pixels& shown, const RECT& rect, COLORREF colour, int tole
     int count = 0;
     for (int y = std::max<LONG>(0, rect.top); y < std::min<LONG>(shown.Height, rect.bottom); ++y)
         for (int x = std::max<LONG>(0, rect.left); x < std::min<LONG>(shown.Width, rect.right); ++x)
-            if (matches(shown.At(x, y))) ++count;
+            if (matches(shown.ColourAt(x, y))) ++count;
     return count;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[1024] = L"";
-    GetWindowTextW(window, text, 1024);
-    return text;
 }
 
 struct Language {
@@ -205,7 +143,7 @@ void HighContrast::CheckPage(CGalleryPage& page) {
             if (under) continue;
             ++uncovered;
             // (The page's name, as text in the header band.)
-            if (shown.At(x, y) != background && shown.At(x, y) != text) ++other;
+            if (shown.ColourAt(x, y) != background && shown.ColourAt(x, y) != text) ++other;
         }
     }
     EXPECT_GT(uncovered, 0);
@@ -215,7 +153,7 @@ void HighContrast::CheckPage(CGalleryPage& page) {
     std::set<int> pictureTextsShown;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        const std::wstring caption = WithoutAccessKeyMarks(TextOf(child));
+        const std::wstring caption = WithoutAccessKeyMarks(WindowText(child));
         const std::wstring className = ClassOf(child);
         if (id > IDC_PICTURE_TEXT && id < IDC_PICTURE_TEXT + 1000 && IsWindowVisible(child)) pictureTextsShown.insert(id);
         if (!IsWindowVisible(child) || caption.empty() || className == L"Edit" || className.rfind(L"RichEdit", 0) == 0)
@@ -261,7 +199,7 @@ void HighContrast::CheckPage(CGalleryPage& page) {
     int changed = 0;
     for (int y = std::max<LONG>(0, rect.top); y < std::min<LONG>(shown.Height, rect.bottom); ++y)
         for (int x = std::max<LONG>(0, rect.left); x < std::min<LONG>(shown.Width, rect.right); ++x)
-            if (shown.At(x, y) != focused.At(x, y) && (focused.At(x, y) == text || focused.At(x, y) == GetSysColor(COLOR_HIGHLIGHT)))
+            if (shown.ColourAt(x, y) != focused.ColourAt(x, y) && (focused.ColourAt(x, y) == text || focused.ColourAt(x, y) == GetSysColor(COLOR_HIGHLIGHT)))
                 ++changed;
     EXPECT_GT(changed, 20) << "no focus ring on control " << GetDlgCtrlID(focus);
     SaveBmp(focused, m_folder + L"\\" + page.Variant().Name + L"-focus.bmp");

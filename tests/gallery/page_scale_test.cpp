@@ -44,6 +44,7 @@
 #include "tests/common/test_paths.h"
 #include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
+#include "tests/gallery/page_pixels.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "wizard/page_ids.h"
 
@@ -59,33 +60,6 @@ std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), t
 std::string Narrow(const std::wstring& text) {
     std::string out;
     for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-// A 32-bit top-down picture in memory.
-struct Pixels {
-    int Width = 0, Height = 0;
-    std::vector<DWORD> Data;
-    DWORD At(int x, int y) const { return Data[static_cast<size_t>(y) * Width + x] & 0xFFFFFF; }
-};
-
-Pixels ReadPixels(HDC source, int x, int y, int width, int height) {
-    Pixels out;
-    out.Width = width;
-    out.Height = height;
-    out.Data.resize(static_cast<size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(memory, target);
-    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-    GdiFlush();
-    memcpy(out.Data.data(), bits, out.Data.size() * sizeof(DWORD));
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(target);
     return out;
 }
 
@@ -105,29 +79,6 @@ Pixels ResourcePicture(UINT id) {
     ReleaseDC(nullptr, screen);
     DeleteObject(picture);
     return out;
-}
-
-void SaveBmp(const Pixels& image, const std::wstring& path) {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{sizeof info, image.Width, -image.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    const DWORD bytes = static_cast<DWORD>(image.Data.size() * sizeof(DWORD));
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + bytes;
-    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
-    data.append(reinterpret_cast<const char*>(&info), sizeof info);
-    // Opaque: the screen leaves the unused fourth byte 0, which viewers read as alpha.
-    std::vector<DWORD> opaque(image.Data);
-    for (DWORD& pixel : opaque) pixel |= 0xFF000000u;
-    data.append(reinterpret_cast<const char*>(opaque.data()), bytes);
-    WriteFileBytes(path, data);
-}
-
-RECT ClientRectOf(HWND page, HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 // The face and base units of the font a control draws with, for messages.
@@ -170,18 +121,6 @@ RECT MeasureText(HWND control, const std::wstring& text, int width, bool singleL
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     return rect;
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[1024] = L"";
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
 }
 
 bool IsBright(DWORD colour) {
@@ -319,12 +258,7 @@ void Flush(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW
 
 Pixels Capture(HWND page) {
     Flush(page);
-    RECT client{};
-    GetClientRect(page, &client);
-    HDC dc = GetDC(page);
-    Pixels shown = ReadPixels(dc, 0, 0, client.right, client.bottom);
-    ReleaseDC(page, dc);
-    return shown;
+    return ReadClientPixels(page);
 }
 
 void PageScaleTest::CheckFocusRings(CGalleryPage& page) {
