@@ -103,9 +103,9 @@ CPelmInstallerApp::CPelmInstallerApp() = default;
 
 CPelmInstallerApp::~CPelmInstallerApp() = default;
 
-void CPelmInstallerApp::Refuse(const std::wstring& text, int exitCode) {
-    LogEvent(L"refused with exit code " + DecimalText(exitCode) + L": " + text);
-    FrameworkMessageBox(text, MB_OK);
+void CPelmInstallerApp::Refuse(const Message& refusal, int exitCode) {
+    LogEvent(L"refused with exit code " + DecimalText(exitCode) + L": " + MessageText(refusal));
+    ShowMessage(refusal);
     m_exitCode = exitCode;
 }
 
@@ -156,28 +156,28 @@ std::optional<SetupRequest> CPelmInstallerApp::CheckStartUp(unique_handle& mutex
     GetNativeSystemInfo(&system);
     const bool is64BitSystem = Is64BitArchitecture(system.wProcessorArchitecture);
     if (!IsElevated()) {
-        Refuse(LoadText(Text::NotElevated), kExitFailure);
+        Refuse(TextMessage(Text::NotElevated), kExitFailure);
         return std::nullopt;
     }
     mutex.reset(CreateMutexW(nullptr, TRUE, LoadText(Text::MutexName).c_str()));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         mutex.reset();
-        Refuse(LoadText(Text::AnotherInstance), kExitAnotherInstance);
+        Refuse(TextMessage(Text::AnotherInstance), kExitAnotherInstance);
         return std::nullopt;
     }
     if (FindRunningProduct() != 0) {
-        Refuse(LoadText(Text::ProductRunning), kExitFailure);
+        Refuse(TextMessage(Text::ProductRunning), kExitFailure);
         return std::nullopt;
     }
     const std::wstring setupFolder = ModuleFolder(nullptr);
     std::optional<SetupIni> ini = ReadSetupIniFile(SetupIniPath(setupFolder), is64BitSystem);
     if (!ini) {
-        Refuse(kNoSetupIniText, kExitFailure);
+        Refuse(FixedMessage(kNoSetupIniText), kExitFailure);
         return std::nullopt;
     }
     const InstalledProduct installed = DetectInstalledProduct(ini->Product);
     if (const TextDef* refusal = BitnessRefusal(is64BitSystem, ini->Product.Is64BitPackage, installed)) {
-        Refuse(LoadText(*refusal), kExitFailure);
+        Refuse(TextMessage(*refusal), kExitFailure);
         return std::nullopt;
     }
     return ResolveSetupRequest(m_commandLine, setupFolder, std::move(*ini), is64BitSystem, installed);
@@ -187,8 +187,8 @@ bool CPelmInstallerApp::CanShowPages() {
     const std::wstring path = ResourceLibraryPath();
     switch (CheckResourceLibrary(path, TextLibrary())) {
     case LibraryState::Usable: return true;
-    case LibraryState::Missing: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryMissing), {path}), kExitFailure); break;
-    case LibraryState::Damaged: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryDamaged), {path}), kExitFailure); break;
+    case LibraryState::Missing: Refuse(TextMessage(Text::ResourceLibraryMissing, {path}), kExitFailure); break;
+    case LibraryState::Damaged: Refuse(TextMessage(Text::ResourceLibraryDamaged, {path}), kExitFailure); break;
     }
     return false;
 }
@@ -200,7 +200,7 @@ int CPelmInstallerApp::RunRoad(const SetupRequest& request) {
     // any road that runs the packages or the configuration tool.
     if (road != Road::SilentUninstall) {
         if (auto problem = FindSetupIniProblem(request.Medium, request.SetupFolder)) {
-            Refuse(MessageText(*problem), kExitFailure);
+            Refuse(*problem, kExitFailure);
             return kExitFailure;
         }
     }
@@ -217,7 +217,7 @@ int CPelmInstallerApp::RunRoad(const SetupRequest& request) {
 int CPelmInstallerApp::RunWizard(const SetupRequest& request) {
     // The wizard's pages are windows, and they come from the resource library.
     if (IsUnattended()) {
-        Refuse(LoadText(Text::UnattendedNeedsSilentRoad), kExitFailure);
+        Refuse(TextMessage(Text::UnattendedNeedsSilentRoad), kExitFailure);
         return kExitFailure;
     }
     if (!CanShowPages()) return kExitFailure;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/message.h"
 #include "app/setup_request.h"
 #include "framework/handles.h"
 #include "framework/win_app.h"
@@ -30,8 +31,9 @@ private:
     // Runs the road of `request` and returns the process exit code.
     int RunRoad(const SetupRequest& request);
     int RunWizard(const SetupRequest& request);
-    // Shows a refusal in the framework's message box and sets the exit code.
-    void Refuse(const std::wstring& text, int exitCode);
+    // Logs a refusal, shows it in the framework's message box (the log only,
+    // unattended) and sets the exit code: the one place start-up refusals are told.
+    void Refuse(const Message& refusal, int exitCode);
     // The usage text (Setup.exe /?), unless the run is unattended.
     void ShowUsage();
     // The wizard needs a complete resource library; otherwise says what is
