@@ -111,7 +111,7 @@ private:
     void LayOutFromTemplate();
 
     int m_dpi = 96;
-    unique_hfont m_pageFont;
+    CFont m_pageFont;
     std::vector<std::unique_ptr<CStatic>> m_plainTexts;
 };
 

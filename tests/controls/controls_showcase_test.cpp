@@ -65,16 +65,14 @@ public:
         picture.Attach(MakePatternBitmap(client.right, client.bottom, 24, &Slate));
         CClientDC screen(nullptr);
         m_background.CreateFromBitmap(&screen, &picture);
-        m_backgroundMode = BackgroundStretch;
         for (CLabelEx* label : {&m_title, &m_text, &m_link}) label->SetTextColor(RGB(255, 255, 255));
-        m_link.SetUnderline(TRUE, RGB(255, 255, 255));
         m_link.LoadFallbackLinkCursor();
         for (CShadeButtonST* button : {&m_accept, &m_decline}) {
             button->SetColor(CButtonST::ForeIn, RGB(255, 255, 255));
             button->SetColor(CButtonST::ForeOut, RGB(255, 255, 255));
         }
-        m_accept.SetIcons(MakePatternIcon(32, &ChoiceIcon), nullptr);
-        m_decline.SetIcons(MakePatternIcon(32, &ChoiceIcon), CButtonST::IconAutoGray);
+        m_accept.SetIcon(MakePatternIcon(32, &ChoiceIcon));
+        m_decline.SetIcon(MakePatternIcon(32, &ChoiceIcon));
         m_progress.SetBackgroundColor(RGB(0x3A, 0x3A, 0x3A));
         m_progress.SetBarColor(RGB(0xFC, 0xC8, 0x0F));
         m_progress.SetRange(0, 10);
