@@ -14,7 +14,9 @@
 #   folders, and nothing else; it becomes the target's include root (sources
 #   include "<folder>/<file>.h"). An include of a folder above does not
 #   compile. A USES entry "<folder>/<file>" shows that one file of the folder
-#   and no other (medium/ sees two headers of framework/ so).
+#   and no other (medium/ sees two headers of framework/ so). A folder or file
+#   that is not in the source tree is taken from the generated one
+#   (SETUP_GENERATED_DIR: texts/, see cmake/LocalTexts.cmake).
 
 set(SETUP_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
@@ -48,8 +50,12 @@ function(setup_layer_includes target folder)
         endif()
     endforeach()
     foreach(entry IN LISTS visible)
+        set(origin ${CMAKE_SOURCE_DIR}/${entry})
+        if(NOT EXISTS ${origin} AND EXISTS ${SETUP_GENERATED_DIR}/${entry})
+            set(origin ${SETUP_GENERATED_DIR}/${entry})
+        endif()
         if(entry MATCHES "^([^/]+)/")
-            if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${entry} OR IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${entry})
+            if(NOT EXISTS ${origin} OR IS_DIRECTORY ${origin})
                 message(FATAL_ERROR "setup_layer_includes: no file ${entry}")
             endif()
             # A folder that was linked whole becomes a folder of single files.
@@ -57,12 +63,12 @@ function(setup_layer_includes target folder)
                 file(REMOVE ${root}/${CMAKE_MATCH_1})
             endif()
             file(MAKE_DIRECTORY ${root}/${CMAKE_MATCH_1})
-        elseif(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${entry})
+        elseif(NOT IS_DIRECTORY ${origin})
             message(FATAL_ERROR "setup_layer_includes: no folder ${entry}/")
         elseif(EXISTS ${root}/${entry} AND NOT IS_SYMLINK ${root}/${entry})
             file(REMOVE_RECURSE ${root}/${entry})
         endif()
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${entry} ${root}/${entry} SYMBOLIC)
+        file(CREATE_LINK ${origin} ${root}/${entry} SYMBOLIC)
     endforeach()
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
@@ -83,9 +89,9 @@ function(setup_layer folder)
     add_library(${target} STATIC)
     setup_layer_includes(${target} ${folder} USES ${ARG_USES})
     foreach(lower IN LISTS ARG_USES)
-        # A folder without code of its own (the resource library's ids) is
-        # only made visible; a layer is also linked.
-        if(NOT lower STREQUAL "resources")
+        # What has no code of its own (the resource library's ids, the text
+        # table) is only made visible; a layer is also linked.
+        if(TARGET setup_${lower})
             target_link_libraries(${target} PUBLIC setup_${lower})
         endif()
     endforeach()

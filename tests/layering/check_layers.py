@@ -9,6 +9,7 @@ fails this check too:
     framework <- controls
     framework <- app <- engine <- removal
     wizard on top of them, program (Setup.exe) on top of everything
+    (and what they share without code: the resource ids, the text table)
 
 The medium's stand-ins (medium/) are programs of their own: they link none of
 the layers, and compile framework/folder_identity.cpp themselves. So of the
@@ -33,17 +34,24 @@ import subprocess
 import sys
 import tempfile
 
+# resources/ and texts/ hold no code. Every layer sees the ids of the resource
+# library (resources/resource_ids.h); from app/ up the program's texts with
+# their ids (texts/local_texts.h, generated from resources/local_texts.txt);
+# the pages the rest of resources/, the layout and texts they share with the
+# library.
+IDS = "resources/resource_ids.h"
 USES = {
-    "framework": [],
-    "controls": ["framework"],
-    "app": ["framework"],
-    "engine": ["framework", "app"],
-    "removal": ["framework", "app", "engine"],
-    # resources/ holds no code: only the ids the pages share with the library.
-    "wizard": ["framework", "controls", "app", "engine", "removal", "resources"],
-    "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources"],
+    "framework": [IDS],
+    "controls": ["framework", IDS],
+    "app": ["framework", IDS, "texts"],
+    "engine": ["framework", "app", IDS, "texts"],
+    "removal": ["framework", "app", "engine", IDS, "texts"],
+    "wizard": ["framework", "controls", "app", "engine", "removal", "resources", "texts"],
+    "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources", "texts"],
     "medium": ["framework/handles.h", "framework/folder_identity.h"],
 }
+# Folders without code that layers include from: checked like the layers.
+SHARED = ["resources", "texts"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"')
 ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -84,7 +92,8 @@ def check_includes(source_dir):
                         faults.append(f"{where}:{number}: {layer}/ includes \"{quoted.group(1)}\"; name the "
                                       f"folder from the include root instead of climbing with ../")
                     match = INCLUDE.match(line)
-                    if match and match.group(1) in USES and not allows(layer, match.group(1), match.group(2)):
+                    known = match and (match.group(1) in USES or match.group(1) in SHARED)
+                    if known and not allows(layer, match.group(1), match.group(2)):
                         faults.append(f"{where}:{number}: {layer}/ includes "
                                       f"{match.group(1)}/{match.group(2)}, which it may not use")
     return faults
@@ -127,6 +136,18 @@ def preprocess(compiler, definitions, root, text):
         return run.returncode == 0, run.stderr
 
 
+def folder_headers(source_dir, roots, folder):
+    """The headers of a layer or shared folder (texts/ is generated: it lies
+    in the build tree, where every root that shows it links to it)."""
+    if os.path.isdir(os.path.join(source_dir, folder)):
+        return headers(source_dir, folder)
+    for layer in USES:
+        shown = os.path.join(roots, layer, folder)
+        if os.path.isdir(shown):
+            return sorted(name for name in os.listdir(shown) if name.endswith(".h"))
+    return []
+
+
 def check_compiler(source_dir, roots, compiler, definitions):
     faults = []
     for layer, uses in USES.items():
@@ -135,11 +156,11 @@ def check_compiler(source_dir, roots, compiler, definitions):
         ok, errors = preprocess(compiler, definitions, root, own)
         if not ok:
             faults.append(f"{layer}/: its own headers do not compile against its root:\n{errors}")
-        for other in USES:
+        for other in [*USES, *SHARED]:
             if other == layer:
                 continue
             # The first header of each folder the layer may not see, whole or in part.
-            hidden = [h for h in headers(source_dir, other) if not allows(layer, other, h)]
+            hidden = [h for h in folder_headers(source_dir, roots, other) if not allows(layer, other, h)]
             if not hidden:
                 continue
             ok, _ = preprocess(compiler, definitions, root, f'#include "{other}/{hidden[0]}"\n')
