@@ -14,7 +14,8 @@ fails this check too:
 The medium's stand-ins (medium/) are programs of their own: they link none of
 the layers, and compile framework/folder_identity.cpp themselves. So of the
 setup's code they may include only framework/handles.h and
-framework/folder_identity.h, which need nothing else of the house.
+framework/folder_identity.h, which need nothing else of the house, and the
+text table (the uninstaller reads the library's texts by their ids).
 
 1. Every '#include "<folder>/..."' of a layer names its own folder or one it
    may use (headers too, which no build compiles on their own), and no
@@ -48,7 +49,7 @@ USES = {
     "removal": ["framework", "app", "engine", IDS, "texts"],
     "wizard": ["framework", "controls", "app", "engine", "removal", "resources", "texts"],
     "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources", "texts"],
-    "medium": ["framework/handles.h", "framework/folder_identity.h"],
+    "medium": ["framework/handles.h", "framework/folder_identity.h", "texts"],
 }
 # Folders without code that layers include from: checked like the layers.
 SHARED = ["resources", "texts"]
