@@ -18,7 +18,16 @@
 #include "tests/framework/drawing_fixture.h"
 
 namespace {
+// The showcase template of controls_test.rc.in and its controls.
 constexpr UINT kShowcase = 202;
+constexpr int kTitle = 1032;
+constexpr int kText = 1033;
+constexpr int kLink = 1020;
+constexpr int kAccept = 1003;
+constexpr int kDecline = 1004;
+constexpr int kProgress = 1040;
+constexpr int kBack = 1000;
+constexpr int kNext = 1001;
 
 COLORREF Slate(int x, int y) {
     const int shade = 40 + (x + y) / 16;
@@ -46,15 +55,15 @@ public:
     CSoftBitmapButton m_cancel;
 
     void DoDataExchange(CDataExchange* dx) override {
-        DDX_Control(dx, 1032, m_title);
-        DDX_Control(dx, 1033, m_text);
-        DDX_Control(dx, 1020, m_link);
-        DDX_Control(dx, 1003, m_accept);
-        DDX_Control(dx, 1004, m_decline);
-        DDX_Control(dx, 1040, m_progress);
-        DDX_Control(dx, 1000, m_back);
-        DDX_Control(dx, 1001, m_next);
-        DDX_Control(dx, 2, m_cancel);
+        DDX_Control(dx, kTitle, m_title);
+        DDX_Control(dx, kText, m_text);
+        DDX_Control(dx, kLink, m_link);
+        DDX_Control(dx, kAccept, m_accept);
+        DDX_Control(dx, kDecline, m_decline);
+        DDX_Control(dx, kProgress, m_progress);
+        DDX_Control(dx, kBack, m_back);
+        DDX_Control(dx, kNext, m_next);
+        DDX_Control(dx, IDCANCEL, m_cancel);
     }
 
     BOOL OnInitDialog() override {

@@ -46,7 +46,7 @@ TEST(StartupRefusals, SecondCopyWhileTheFirstRuns) {
         HWND firstBox = first.WaitForMessageBox(30000);
         ASSERT_NE(firstBox, nullptr);
 
-        // The mutex carries text 2022, "Pelmora2016" in the English library and by default.
+        // The mutex carries Text::MutexName, "Pelmora2016" in the English library and by default.
         HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Pelmora2016");
         EXPECT_NE(mutex, nullptr);
         if (mutex) CloseHandle(mutex);
