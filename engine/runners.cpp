@@ -2,6 +2,7 @@
 
 #include <msi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <vector>
@@ -158,6 +159,19 @@ bool RestartNeeded() { return g_restartNeeded; }
 
 void SetRestartNeeded(bool needed) { g_restartNeeded = needed; }
 
+bool StartFailureIsTransient(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNAL_ERROR:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_COMMITMENT_LIMIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits,
                          DWORD* exitCode) {
     if (exitCode) *exitCode = 0;
@@ -176,11 +190,21 @@ StartResult StartAndWait(const std::wstring& application, const std::wstring& co
     // The program is named by its full path as the application, so nothing
     // is looked up through the search order (which starts beside Setup.exe).
     LogEvent(L"run: " + commandLine);
-    const DWORD start = GetTickCount();
-    if (!CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-        LogEvent(L"could not be started (system error " + DecimalText(GetLastError()) + L"): " + commandLine);
-        return StartResult::NotStarted;
+    constexpr int kAttempts = 3;
+    constexpr DWORD kPauseMs = 500;
+    DWORD start = GetTickCount();
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &info)) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        LogEvent(L"could not be started (system error " + DecimalText(error) + L"): " + commandLine);
+        if (attempt == kAttempts || !StartFailureIsTransient(error)) return StartResult::NotStarted;
+        Sleep(kPauseMs);
+        std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
+        LogEvent(L"run again: " + commandLine);
+        start = GetTickCount();
     }
     unique_handle process(info.hProcess);
     unique_handle thread(info.hThread);

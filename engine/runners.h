@@ -78,11 +78,19 @@ enum class StartResult {
     TooLong,      // the command line does not fit its buffer; nothing was run
 };
 
+// Whether a program that the system could not start (CreateProcess's error)
+// may start when asked again: the system ran short of memory or resources,
+// or failed inside itself (Wine now and then loses a new process before its
+// first instruction and reports an internal error). A missing, damaged or
+// forbidden program fails the same way every time.
+bool StartFailureIsTransient(DWORD error);
+
 // The one routine every runner starts its program with: `application` is the
 // full path of the program, `commandLine` the exact text it receives, and
 // `bufferUnits` the room for it including the terminator. Waits without time
 // limit for the program to end and stores its exit code in `exitCode` (when
-// given). A command line that does not fit is shown to the user (in a
+// given). A start that fails for a transient reason is tried twice more,
+// half a second apart. A command line that does not fit is shown to the user (in a
 // framework message box) and not run. The run, its exit code and duration go
 // to the diagnostic log.
 StartResult StartAndWait(const std::wstring& application, const std::wstring& commandLine, size_t bufferUnits,

@@ -7,6 +7,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/local_text.h"
+#include "engine/runners.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
 
@@ -118,7 +119,13 @@ UninstallerRun StartUninstaller(const std::wstring& program, const std::wstring&
     info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const BOOL executed = ShellExecuteExW(&info);
+    BOOL executed = ShellExecuteExW(&info);
+    for (int attempt = 2; !executed && attempt <= 3 && StartFailureIsTransient(GetLastError()); ++attempt) {
+        LogEvent(L"could not be started (system error " + DecimalText(GetLastError()) + L"), run again: \"" +
+                 program + L"\"");
+        Sleep(500);
+        executed = ShellExecuteExW(&info);
+    }
     unique_handle process(info.hProcess);
     if (!executed || reinterpret_cast<INT_PTR>(info.hInstApp) <= 32) {
         LogEvent(L"could not be started: \"" + program + L"\"");

@@ -36,8 +36,16 @@ bool RunAndWait(std::wstring commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
+    // Wine now and then loses a new process before its first instruction and
+    // reports an internal error: nothing ran, so it is started again.
+    const std::wstring line = commandLine;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return false;
+        Sleep(500);
+        commandLine = line;
+    }
     unique_handle processHandle(process.hProcess), threadHandle(process.hThread);
     return WaitForSingleObject(processHandle.get(), kProgramTimeoutMs) == WAIT_OBJECT_0;
 }

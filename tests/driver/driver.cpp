@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include "tests/driver/diagnostics.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <fstream>
@@ -236,7 +238,8 @@ Process::Process(Process&& other) noexcept
     : m_process(std::exchange(other.m_process, nullptr)),
       m_thread(std::exchange(other.m_thread, nullptr)),
       m_id(std::exchange(other.m_id, 0)),
-      m_error(other.m_error) {}
+      m_error(other.m_error),
+      m_program(std::move(other.m_program)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
@@ -246,6 +249,7 @@ Process& Process::operator=(Process&& other) noexcept {
         m_thread = std::exchange(other.m_thread, nullptr);
         m_id = std::exchange(other.m_id, 0);
         m_error = other.m_error;
+        m_program = std::move(other.m_program);
     }
     return *this;
 }
@@ -262,8 +266,35 @@ Process Process::Start(const std::wstring& commandLine, const std::wstring& work
     return Start(commandLine, options);
 }
 
+namespace {
+// The file name of the program a command line starts.
+std::wstring ProgramOf(const std::wstring& commandLine) {
+    std::wstring program;
+    if (!commandLine.empty() && commandLine[0] == L'"') {
+        program = commandLine.substr(1, commandLine.find(L'"', 1) - 1);
+    } else {
+        program = commandLine.substr(0, commandLine.find(L' '));
+    }
+    return program.substr(program.find_last_of(L"\\/") + 1);
+}
+
+// The LOG= file of a command line, as a full path.
+std::wstring LogPathOf(const std::wstring& commandLine, const std::wstring& workingFolder) {
+    const std::wstring log = LogFileOf(commandLine);
+    if (log.empty()) return log;
+    wchar_t full[MAX_PATH * 2];
+    const std::wstring base = workingFolder.empty() || (log.size() > 1 && log[1] == L':') || log.starts_with(L"\\\\")
+                                  ? log
+                                  : workingFolder + L"\\" + log;
+    const DWORD length = GetFullPathNameW(base.c_str(), MAX_PATH * 2, full, nullptr);
+    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : base;
+}
+}  // namespace
+
 Process Process::Start(const std::wstring& commandLine, const StartOptions& options) {
     Process result;
+    result.m_program = ProgramOf(commandLine);
+    NoteLogFile(LogPathOf(commandLine, options.WorkingFolder));
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     std::wstring environment;
@@ -271,12 +302,20 @@ Process Process::Start(const std::wstring& commandLine, const StartOptions& opti
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.empty() ? nullptr : environment.data(),
-                        options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup, &info)) {
+    // Wine now and then loses a new process before its first instruction and
+    // reports an internal error; the program did not run, so it is started again.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                           environment.empty() ? nullptr : environment.data(),
+                           options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup, &info)) {
+            break;
+        }
         result.m_error = GetLastError();
-        return result;
+        if (result.m_error != ERROR_INTERNAL_ERROR || attempt == 3) return result;
+        Sleep(500);
+        std::copy(commandLine.begin(), commandLine.end(), line.begin());
     }
+    result.m_error = 0;
     result.m_process = info.hProcess;
     result.m_thread = info.hThread;
     result.m_id = info.dwProcessId;
@@ -285,9 +324,14 @@ Process Process::Start(const std::wstring& commandLine, const StartOptions& opti
 
 bool Process::Running() const { return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
 
+std::wstring Process::Name() const { return m_program + L" (process " + std::to_wstring(m_id) + L")"; }
+
 bool Process::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
     if (!m_process) return false;
-    if (WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) {
+        SaveWaitDiagnostics(L"the end of " + Name(), timeoutMs);
+        return false;
+    }
     DWORD code = 0;
     GetExitCodeProcess(m_process, &code);
     if (exitCode) *exitCode = code;
@@ -298,6 +342,19 @@ void Process::Kill() {
     if (!m_process) return;
     TerminateProcess(m_process, 1);
     WaitForSingleObject(m_process, 5000);
+}
+
+void Process::KillTree() {
+    if (!m_process) return;
+    for (DWORD id : ProcessTree(m_id, m_process)) {
+        if (id == m_id) continue;
+        if (HANDLE child = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(child, 1);
+            WaitForSingleObject(child, 5000);
+            CloseHandle(child);
+        }
+    }
+    if (Running()) Kill();
 }
 
 namespace {
@@ -358,24 +415,35 @@ std::vector<HWND> Process::Windows(bool descendants) const {
     return context.Found;
 }
 
-HWND Process::WaitForWindowMatching(const std::function<bool(HWND)>& match, DWORD timeoutMs,
-                                    bool descendants) const {
+HWND Process::WaitForWindowMatching(const std::function<bool(HWND)>& match, DWORD timeoutMs, bool descendants,
+                                    const std::wstring& what) const {
     DWORD start = Now();
     for (;;) {
         for (HWND window : Windows(descendants)) {
             if (match(window)) return window;
         }
-        if (!Running() || Now() - start >= timeoutMs) return nullptr;
+        if (!Running()) {
+            DWORD code = 0;
+            GetExitCodeProcess(m_process, &code);
+            SaveWaitDiagnostics(what + L" of " + Name() + L", which ended first with exit code " + std::to_wstring(code),
+                                timeoutMs);
+            return nullptr;
+        }
+        if (Now() - start >= timeoutMs) {
+            SaveWaitDiagnostics(what + L" of " + Name(), timeoutMs);
+            return nullptr;
+        }
         Sleep(kPollMs);
     }
 }
 
 HWND Process::WaitForWindow(const std::wstring& text, DWORD timeoutMs, bool descendants) const {
-    return WaitForWindowMatching([&](HWND window) { return WindowText(window) == text; }, timeoutMs, descendants);
+    return WaitForWindowMatching([&](HWND window) { return WindowText(window) == text; }, timeoutMs, descendants,
+                                 L"window \"" + text + L"\"");
 }
 
 HWND Process::WaitForMessageBox(DWORD timeoutMs, bool descendants) const {
-    return WaitForWindowMatching(IsMessageBox, timeoutMs, descendants);
+    return WaitForWindowMatching(IsMessageBox, timeoutMs, descendants, L"a message box");
 }
 
 std::vector<HWND> WindowsOfProcess(DWORD processId) {
@@ -490,7 +558,10 @@ RunResult RunAnswering(const std::wstring& commandLine, const RunOptions& option
             return result;
         }
         if (Now() - start >= options.TimeoutMs) {
-            process.Kill();
+            SaveWaitDiagnostics(L"the end of " + process.Name(), options.TimeoutMs);
+            // What it started (an uninstaller at its box, a package) goes too:
+            // left behind, it could hold the setup's mutex for the next test.
+            process.KillTree();
             return result;
         }
         Sleep(kPollMs);

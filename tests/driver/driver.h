@@ -14,7 +14,8 @@
 //   with its default button and reported as "box unanswered-by-script". Other
 //   windows are reported once as   window: <class> | <text>. Finally it prints
 //   exit: <code> and exits with the program's exit code; on timeout it kills
-//   the program, prints "timeout" and exits with kDriverTimeoutExit; when the
+//   the program and what it started, saves diagnostics (diagnostics.h),
+//   prints "timeout" and exits with kDriverTimeoutExit; when the
 //   program cannot be started it exits with kDriverStartFailedExit.
 //
 // A typical end-to-end test:
@@ -121,6 +122,8 @@ public:
     bool Running() const;
 
     // Waits up to `timeoutMs` for the program to end; false on timeout.
+    // Every wait that gives up saves what the screen, the windows and the
+    // processes looked like, with the program's log (diagnostics.h).
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
     // Terminates the program (and waits up to 5 s for it to be gone).
     void Kill();
@@ -130,19 +133,27 @@ public:
     std::vector<HWND> Windows(bool descendants = false) const;
 
     // Waits for a visible top-level window of the program that satisfies
-    // `match`; null on timeout or when the program ended first.
-    HWND WaitForWindowMatching(const std::function<bool(HWND)>& match, DWORD timeoutMs,
-                               bool descendants = false) const;
+    // `match`; null on timeout or when the program ended first. `what` names
+    // the window in the diagnostics of a wait that gives up.
+    HWND WaitForWindowMatching(const std::function<bool(HWND)>& match, DWORD timeoutMs, bool descendants = false,
+                               const std::wstring& what = L"a matching window") const;
     // ... whose window text equals `text` (any dialog, message boxes included).
     HWND WaitForWindow(const std::wstring& text, DWORD timeoutMs, bool descendants = false) const;
     // ... that is a message box.
     HWND WaitForMessageBox(DWORD timeoutMs, bool descendants = false) const;
+
+    // Ends the program and every program it started.
+    void KillTree();
+
+    // "<program file> (process <id>)", for reports.
+    std::wstring Name() const;
 
 private:
     HANDLE m_process = nullptr;
     HANDLE m_thread = nullptr;
     DWORD m_id = 0;
     DWORD m_error = 0;
+    std::wstring m_program;
     void Close();
 };
 
@@ -198,7 +209,8 @@ struct RunResult {
 };
 
 // Starts `commandLine`, answers its message boxes in order (a box beyond the
-// answers gets its default button), and waits for the exit.
+// answers gets its default button), and waits for the exit. A run that
+// outlives its time limit is ended with everything it started.
 RunResult RunAnswering(const std::wstring& commandLine, const RunOptions& options = {});
 
 // "IDOK" style names for reports: OK, Cancel, Yes, No, ... or the number.

@@ -209,6 +209,8 @@ TEST_F(KeyboardMaintenance, RemovesWithKeysAloneAfterANoToTheQuestion) {
         HWND box = run.Process().WaitForMessageBox(20000);
         ASSERT_TRUE(box) << "no removal question";
         Press(box, {'N'});
+        // The answered box goes first; a page wait would take it for one that blocks the wizard.
+        ASSERT_TRUE(run.WaitGone(box, 10000)) << "N did not answer the removal question";
         HWND error = run.WaitPage(m_titles.Error);
         ASSERT_TRUE(error) << "No did not lead to the error page";
         ASSERT_TRUE(FocusOn(error, IDC_NEXT));

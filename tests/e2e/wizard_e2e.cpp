@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "medium/common/standin.h"
+#include "tests/driver/diagnostics.h"
 
 namespace wizard_e2e {
 
@@ -143,34 +144,47 @@ void CleanUpProduct(const std::wstring& medium, const std::wstring& target) {
     RemoveDirectoryW((SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"\\Orvanti").c_str());
 }
 
+std::wstring WithLog(const std::wstring& commandLine, const std::wstring& log) {
+    if (!driver::LogFileOf(commandLine).empty()) return commandLine;
+    // The program is quoted or ends at the first blank; a key=value pair follows it.
+    const size_t programEnd = !commandLine.empty() && commandLine[0] == L'"' ? commandLine.find(L'"', 1)
+                                                                                : commandLine.find(L' ');
+    const bool hasKeys =
+        programEnd != std::wstring::npos && commandLine.find(L'=', programEnd) != std::wstring::npos;
+    return commandLine + (hasKeys ? L"" : L" quiet=0") + L" LOG=\"" + log + L"\"";
+}
+
 WizardRun::WizardRun(const std::wstring& commandLine, const std::wstring& folder,
                      const std::vector<std::wstring>& environment) {
     driver::StartOptions options;
     options.WorkingFolder = folder;
     options.ExtraEnvironment = environment;
-    m_process = driver::Process::Start(commandLine, options);
+    const std::wstring line = WithLog(commandLine, m_logFolder / L"setup.log");
+    m_log = driver::LogFileOf(line);
+    m_process = driver::Process::Start(line, options);
 }
 
 WizardRun::~WizardRun() { KillAll(); }
 
 void WizardRun::KillAll() {
-    if (!m_process.Started()) return;
-    std::vector<DWORD> tree = driver::ProcessTree(m_process.Id(), m_process.Handle());
-    for (DWORD id : tree) {
-        if (id == m_process.Id()) continue;
-        if (HANDLE child = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-            TerminateProcess(child, 1);
-            WaitForSingleObject(child, 5000);
-            CloseHandle(child);
-        }
-    }
-    if (m_process.Running()) m_process.Kill();
+    if (m_process.Started()) m_process.KillTree();
 }
 
 HWND WizardRun::WaitPage(const wchar_t* title, DWORD timeoutMs, HWND previous) {
     const std::wstring wanted = title;
-    return m_process.WaitForWindowMatching(
-        [&](HWND window) { return window != previous && driver::WindowText(window) == wanted; }, timeoutMs);
+    auto isPage = [&](HWND window) { return window != previous && driver::WindowText(window) == wanted; };
+    const std::wstring what = L"page \"" + wanted + L"\"";
+    HWND found = m_process.WaitForWindowMatching(
+        [&](HWND window) { return isPage(window) || driver::IsMessageBox(window); }, timeoutMs, false, what);
+    if (!found || isPage(found)) return found;
+    // A box: the page may have come with it.
+    for (HWND window : m_process.Windows()) {
+        if (isPage(window)) return window;
+    }
+    const driver::MessageBoxInfo box = driver::ReadMessageBox(found);
+    driver::SaveWaitDiagnostics(what + L", but a message box stands in the way: " + box.Caption + L" | " + box.Text,
+                                timeoutMs);
+    return nullptr;
 }
 
 driver::MessageBoxInfo WizardRun::AnswerBox(int buttonId, DWORD timeoutMs) {
@@ -190,7 +204,8 @@ void WizardRun::Shot(HWND window, const std::wstring& name) {
 }
 
 bool WizardRun::WaitGone(HWND page, DWORD timeoutMs) {
-    return WaitUntil([&] { return !IsWindow(page) || !IsWindowVisible(page); }, timeoutMs);
+    return WaitUntil([&] { return !IsWindow(page) || !IsWindowVisible(page); }, timeoutMs,
+                     L"window \"" + driver::WindowText(page) + L"\" to go away");
 }
 
 bool WizardRun::WaitExit(DWORD timeoutMs) { return m_process.WaitForExit(timeoutMs); }

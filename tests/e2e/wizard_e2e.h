@@ -77,7 +77,10 @@ private:
 void CleanUpProduct(const std::wstring& medium, const std::wstring& target);
 
 // One run of Setup.exe; a run still going at the end is killed with every
-// program it started, so no window is left unanswered.
+// program it started, so no window is left unanswered. It writes its log
+// (LOG=, with quiet=0 when the command line has no key of its own, so it
+// stays on the wizard's road) into a folder of its own: a wait that gives up
+// saves it with the screen, the windows and the processes (driver/diagnostics.h).
 class WizardRun {
 public:
     // `environment`: "NAME=value" entries added for the program and what it starts.
@@ -87,8 +90,13 @@ public:
 
     bool Started() const { return m_process.Started(); }
     driver::Process& Process() { return m_process; }
+    // The setup's log of this run (the command line's own LOG= if it had one).
+    const std::wstring& LogFile() const { return m_log; }
 
     // Waits for the page with window text `title` that is not `previous`.
+    // A message box of the setup ends the wait at once (null, with the
+    // diagnostics naming the box): no page comes while a box waits for an
+    // answer, and the tests answer boxes before they wait for the next page.
     HWND WaitPage(const wchar_t* title, DWORD timeoutMs = 20000, HWND previous = nullptr);
     // Waits for a message box, returns what it says and answers it.
     driver::MessageBoxInfo AnswerBox(int buttonId, DWORD timeoutMs = 20000);
@@ -100,8 +108,14 @@ public:
     void KillAll();
 
 private:
+    ScratchFolder m_logFolder{L"wizlog"};
+    std::wstring m_log;
     driver::Process m_process;
 };
+
+// `commandLine` with LOG=<log> added (and quiet=0 when it holds no key=value
+// pair, which would make the run silent); unchanged when it has a LOG= already.
+std::wstring WithLog(const std::wstring& commandLine, const std::wstring& log);
 
 // The client-relative rectangle of a control of `dialog`.
 RECT ControlRect(HWND dialog, int id);

@@ -261,6 +261,21 @@ TEST(ClassifyExitCode, Table) {
     }
 }
 
+// A start that failed for want of memory or inside the system is tried
+// again; a program that is missing, damaged or forbidden is not.
+TEST(StartFailureIsTransient, Table) {
+    const struct {
+        DWORD Error;
+        bool Transient;
+    } cases[] = {
+        {ERROR_INTERNAL_ERROR, true},       {ERROR_NOT_ENOUGH_MEMORY, true}, {ERROR_OUTOFMEMORY, true},
+        {ERROR_NO_SYSTEM_RESOURCES, true},  {ERROR_COMMITMENT_LIMIT, true},  {ERROR_FILE_NOT_FOUND, false},
+        {ERROR_PATH_NOT_FOUND, false},      {ERROR_BAD_EXE_FORMAT, false},   {ERROR_ACCESS_DENIED, false},
+        {ERROR_BAD_FORMAT, false},          {ERROR_SHARING_VIOLATION, false}, {ERROR_EXE_MACHINE_TYPE_MISMATCH, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartFailureIsTransient(c.Error), c.Transient) << "error " << c.Error;
+}
+
 TEST_F(RunnersTest, Regsvr32FromTheSystemFolderRegistersSilently) {
     std::wstring dll = m_folder / L"dwg thumb.dll";
     FixtureMedium::Place(L"regprobe.dll", dll);
