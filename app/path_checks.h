@@ -6,7 +6,7 @@
 // The free space a target drive must offer to the caller: 500 MiB.
 inline constexpr ULONGLONG kMinimumFreeBytes = 524288000ULL;
 
-// 1 enough space; 2 not enough (text 2001 shown); 0 the query failed (text 2002 shown).
+// 1 enough space; 2 not enough (Text::NotEnoughSpace shown); 0 the query failed (Text::DiskSpaceQueryFailed shown).
 int CheckDiskSpace(const std::wstring& driveOrFolder);
 
 // The verdict of CheckDiskSpace from the facts, without any message.

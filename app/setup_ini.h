@@ -55,7 +55,7 @@ inline constexpr size_t kSetupIniValueRoom = 260;
 // A Setup.ini value that must not be used: it would change the meaning of a
 // command line, or it does not fit the buffer it is started from.
 struct SetupIniProblem {
-    TextDef Text;        // 2108 (a quote or blank) or 2109 (a package entry too long)
+    TextDef Text;        // SetupIniValueRefused (a quote or blank) or PackageEntryTooLong
     std::wstring Named;  // what the message names: the key, its section and value
 };
 

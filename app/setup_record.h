@@ -10,7 +10,7 @@
 inline constexpr const wchar_t* kSetupRecordKey = L"SOFTWARE\\Orvanti\\Pelmora\\Pelmora_Setup\\";
 
 // Writes "path", "language", "NUM", "NetTest", "RegLang" from State(). When the
-// key can be neither opened nor created, shows text 2003 and writes nothing.
+// key can be neither opened nor created, shows Text::RegistryCreateFailed and writes nothing.
 void WriteSetupRecord();
 void WriteSetupRecordFrom(const SetupState& state);
 

@@ -8,7 +8,7 @@ inline constexpr int kShortcutPrograms = 2;  // all users' Start-menu programs\<
 
 // Writes the Uninstall entry, its eight log records, the five shortcuts and
 // the two records of the uninstaller copy. A key that cannot be opened or
-// created shows text 2003 and nothing else happens.
+// created shows Text::RegistryCreateFailed and nothing else happens.
 void RegisterInstallation();
 
 // Saves "<folder>\<name>.lnk" pointing to `targetFile`, with the target's

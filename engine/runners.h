@@ -35,7 +35,7 @@ void SetRestartNeeded(bool needed);
 
 // "<path>" -passive -norestart. Posts WM_PACKAGE_STARTED first, and
 // WM_PACKAGE_FINISHED once the program has run with a successful exit code.
-// A missing file shows text 2005, a failing exit code text 2150.
+// A missing file shows Text::FileMissing, a failing exit code Text::ExitCodeFailed.
 int RunPassivePackage(const std::wstring& path, HWND page);
 // "<path>" -q -norestart, with the same notices; a prerequisite's exit codes.
 int RunQuietPackage(const std::wstring& path, HWND page);
@@ -45,7 +45,7 @@ int RunQuietPackage(const std::wstring& path, HWND page);
 int RunMsiPackage(const std::wstring& path, HWND page);
 // The product's configuration tool with the properties of the setup state.
 // Removes trailing backslashes from State().TargetDir first. No notices.
-// A non-zero exit code shows text 2150 and fails.
+// A non-zero exit code shows Text::ExitCodeFailed and fails.
 int RunConfigurationTool(const std::wstring& path, HWND page);
 // regsvr32 "<dll>" -s. 1 also when the DLL does not exist (nothing is run);
 // 0 when regsvr32 could not be started or exited with a non-zero code (the
@@ -56,7 +56,7 @@ int RunRegsvr32(const std::wstring& dllPath);
 // exited with a non-zero code.
 int RunProgram(const std::wstring& path, const std::wstring& arguments);
 
-// The two failure notices: "<name>,<text 2033>" and "<name>,<text 2017>",
+// The two failure notices: "<name>,<InstallFailed>" and "<name>,<RegisterFailed>",
 // error icon, system-modal and top-most, caption ProductName.
 void ShowInstallFailure(const std::wstring& name);
 void ShowRegisterFailure(const std::wstring& name);

@@ -18,7 +18,7 @@ public:
     void OnPaint() override;
     void OnDestroy() override;
 
-    // The static control of the page's text in template 110.
+    // The static control of the page's text in template IDD_FINISH.
     static constexpr int kFinishTextId = 0xFFFF;
 
 private:

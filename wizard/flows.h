@@ -16,7 +16,7 @@ enum class WizardStep {
     Error,
     QuickRemovalQuestion,  // Yes/No box without a page; returns IDYES or IDNO
     RemoveProduct,         // UninstallProduct(); returns its result
-    UninstallFailedNotice, // text 2013 in the plain message box
+    UninstallFailedNotice, // Text::UninstallFailed in the plain message box
     End,
 };
 
