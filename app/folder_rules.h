@@ -15,18 +15,18 @@
 
 enum class FolderRefusal {
     None,           // the text passed
-    PathInputError, // 2027: bare name, drive letter alone, no usable start
-    DriveRoot,      // 2029: a root (Welcome page only)
-    InvalidChars,   // 2028: one of / : * ? " < > | after the drive or leading "\\"
+    PathInputError, // Text::PathInputError: bare name, drive letter alone, no usable start
+    DriveRoot,      // Text::DriveRootRefused: a root (Welcome page only)
+    InvalidChars,   // Text::InvalidPathChars*: one of / : * ? " < > | after the drive or leading "\\"
     // The complete check of an installation folder adds:
-    ReservedName,       // 2100: a component that Windows takes for a device (NUL, AUX, CON.txt, COM1...)
-    TrailingDotOrBlank, // 2101: a component ending in "." or " " (Windows drops them silently)
-    TooLong,            // 2102: longer than kMaxInstallFolderLength (also its long, final path)
-    FileInTheWay,       // 2103: the folder, or a folder on the way to it, is a file
-    Unreachable,        // 2104: the drive or \\server\share does not answer
-    NotWritable,        // 2105: the folder cannot be created or written
-    ForeignContent,     // 2106: not empty, and not the registered installation's folder
-    OtherFolderRegistered,  // 2110: the product is installed in another folder
+    ReservedName,       // Text::ReservedFolderName: a component that Windows takes for a device (NUL, AUX, CON.txt, COM1...)
+    TrailingDotOrBlank, // Text::FolderNameEndsInDot: a component ending in "." or " " (Windows drops them silently)
+    TooLong,            // Text::FolderPathTooLong: longer than kMaxInstallFolderLength (also its long, final path)
+    FileInTheWay,       // Text::FileInTheWay: the folder, or a folder on the way to it, is a file
+    Unreachable,        // Text::FolderUnreachable: the drive or \\server\share does not answer
+    NotWritable,        // Text::FolderNotWritable: the folder cannot be created or written
+    ForeignContent,     // Text::FolderOfAnotherProgram: not empty, and not the registered installation's folder
+    OtherFolderRegistered,  // Text::InstalledInAnotherFolder: the product is installed in another folder
 };
 
 // The longest installation folder accepted. A file path may have 259
@@ -106,8 +106,9 @@ FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& of
 // Who asks about a folder: the rules differ a little between them.
 enum class FolderAsker { SilentRoad, WelcomePage, FeaturePage };
 
-// The text of the three refusals of the folder's text (2027, 2028, 2029);
-// 2028 has a different English default on the feature page.
+// The text of the three refusals of the folder's text (Text::PathInputError,
+// the invalid characters' text, Text::DriveRootRefused); the invalid
+// characters' text has a different English default on the feature page.
 TextDef RefusalText(FolderRefusal refusal, FolderAsker asker);
 
 // What the asker is told about a refusal: the text, with the folder or the

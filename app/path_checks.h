@@ -11,8 +11,8 @@ inline constexpr ULONGLONG kMinimumFreeBytes = 524288000ULL;
 
 enum class DiskSpace {
     Enough,
-    NotEnough,    // text 2001
-    QueryFailed,  // text 2002
+    NotEnough,    // Text::NotEnoughSpace
+    QueryFailed,  // Text::DiskSpaceQueryFailed
 };
 
 // The space on the drive (or folder) `driveOrFolder`.

@@ -23,7 +23,7 @@ struct FeatureRecord {
 // Who the product is: the names and numbers the installation hands on to the
 // registry, the packages and the configuration tool.
 struct ProductInfo {
-    std::wstring ProductName;  // the library's text 2015, not the file's
+    std::wstring ProductName;  // the library's Text::ProductName, not the file's
     std::wstring CompanyName;
     std::wstring Version;
     std::wstring Language;       // as written in Setup.ini
@@ -88,7 +88,8 @@ inline constexpr size_t kSetupIniValueRoom = 260;
 // kSetupIniValueRoom, and an ".exe" entry's command line
 // ("<setupFolder>\files\<entry>" -passive -norestart) its 260-unit buffer,
 // as must the path of any other entry (<setupFolder>\Msi\<entry>). The
-// message is text 2108 (a quote or blank) or 2109 (a package entry too long),
+// message is Text::SetupIniValueRefused (a quote or blank) or
+// Text::PackageEntryTooLong (a package entry too long),
 // naming the key, its section and value.
 std::optional<Message> FindSetupIniProblem(const SetupIni& ini, const std::wstring& setupFolder);
 

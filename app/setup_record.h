@@ -11,7 +11,7 @@ inline constexpr const wchar_t* kSetupRecordKey = L"SOFTWARE\\Orvanti\\Pelmora\\
 
 // Writes "path" (`folder`), "language", "NUM" (`num`), "NetTest", "RegLang".
 // False when the key can be neither opened nor created (nothing is written
-// then; the caller tells the user with text 2003).
+// then; the caller tells the user with Text::RegistryCreateFailed).
 bool WriteSetupRecord(const ProductInfo& product, const std::wstring& folder, int num);
 
 // "RegLang": the language name with every "_" replaced by "-".

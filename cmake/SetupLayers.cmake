@@ -9,11 +9,14 @@
 #   above, even without its header, leaves a symbol unresolved and fails the
 #   build.
 #
-# setup_layer_includes(<target> <folder> [USES <folder>...])
+# setup_layer_includes(<target> <folder> [USES <folder or folder/file>...])
 #   build/<arch>/layers/<folder> holds links to <folder>/ and to the USES
 #   folders, and nothing else; it becomes the target's include root (sources
 #   include "<folder>/<file>.h"). An include of a folder above does not
-#   compile.
+#   compile. A USES entry "<folder>/<file>" shows that one file of the folder
+#   and no other (medium/ sees two headers of framework/ so). A folder or file
+#   that is not in the source tree is taken from the generated one
+#   (SETUP_GENERATED_DIR: texts/, see cmake/LocalTexts.cmake).
 
 set(SETUP_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
@@ -21,19 +24,51 @@ function(setup_layer_includes target folder)
     cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
     set(root ${SETUP_LAYER_ROOTS}/${folder})
     set(visible ${folder} ${ARG_USES})
+    # What the root holds: links to folders, and folders of links to files.
+    set(entries)
+    foreach(entry IN LISTS visible)
+        list(APPEND entries ${entry})
+        if(entry MATCHES "^([^/]+)/")
+            list(APPEND entries ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
     file(MAKE_DIRECTORY ${root})
-    # A layer that no longer uses a folder loses its link.
-    file(GLOB present LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
-    foreach(entry IN LISTS present)
-        if(NOT entry IN_LIST visible)
+    # A layer that no longer uses a folder or file loses its link.
+    file(GLOB top LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+    foreach(entry IN LISTS top)
+        if(NOT entry IN_LIST entries AND IS_SYMLINK ${root}/${entry})
             file(REMOVE ${root}/${entry})
+        elseif(NOT entry IN_LIST entries)
+            file(REMOVE_RECURSE ${root}/${entry})
+        elseif(NOT IS_SYMLINK ${root}/${entry})
+            file(GLOB inside RELATIVE ${root} ${root}/${entry}/*)
+            foreach(file_entry IN LISTS inside)
+                if(NOT file_entry IN_LIST entries)
+                    file(REMOVE ${root}/${file_entry})
+                endif()
+            endforeach()
         endif()
     endforeach()
     foreach(entry IN LISTS visible)
-        if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${entry})
-            message(FATAL_ERROR "setup_layer_includes: no folder ${entry}/")
+        set(origin ${CMAKE_SOURCE_DIR}/${entry})
+        if(NOT EXISTS ${origin} AND EXISTS ${SETUP_GENERATED_DIR}/${entry})
+            set(origin ${SETUP_GENERATED_DIR}/${entry})
         endif()
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${entry} ${root}/${entry} SYMBOLIC)
+        if(entry MATCHES "^([^/]+)/")
+            if(NOT EXISTS ${origin} OR IS_DIRECTORY ${origin})
+                message(FATAL_ERROR "setup_layer_includes: no file ${entry}")
+            endif()
+            # A folder that was linked whole becomes a folder of single files.
+            if(IS_SYMLINK ${root}/${CMAKE_MATCH_1})
+                file(REMOVE ${root}/${CMAKE_MATCH_1})
+            endif()
+            file(MAKE_DIRECTORY ${root}/${CMAKE_MATCH_1})
+        elseif(NOT IS_DIRECTORY ${origin})
+            message(FATAL_ERROR "setup_layer_includes: no folder ${entry}/")
+        elseif(EXISTS ${root}/${entry} AND NOT IS_SYMLINK ${root}/${entry})
+            file(REMOVE_RECURSE ${root}/${entry})
+        endif()
+        file(CREATE_LINK ${origin} ${root}/${entry} SYMBOLIC)
     endforeach()
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
@@ -54,9 +89,9 @@ function(setup_layer folder)
     add_library(${target} STATIC)
     setup_layer_includes(${target} ${folder} USES ${ARG_USES})
     foreach(lower IN LISTS ARG_USES)
-        # A folder without code of its own (the resource library's ids) is
-        # only made visible; a layer is also linked.
-        if(NOT lower STREQUAL "resources")
+        # What has no code of its own (the resource library's ids, the text
+        # table) is only made visible; a layer is also linked.
+        if(TARGET setup_${lower})
             target_link_libraries(${target} PUBLIC setup_${lower})
         endif()
     endforeach()

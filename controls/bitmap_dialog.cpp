@@ -4,18 +4,13 @@
 #include "framework/high_contrast.h"
 #include "framework/win_app.h"
 
-namespace {
-const wchar_t kTrackbarClass[] = L"msctls_trackbar32";
-}
-
 CBitmapDialog::CBitmapDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
     m_hollowBrush.CreateStockObject(NULL_BRUSH);
 }
 
 CBitmapDialog::~CBitmapDialog() = default;
 
-void CBitmapDialog::SetBackground(UINT bitmapId, BackgroundMode mode) {
-    m_backgroundMode = mode;
+void CBitmapDialog::SetBackground(UINT bitmapId) {
     m_backgroundId = bitmapId;
     const int dpi = m_hWnd ? DisplayDpi(m_hWnd) : kDesignDpi;
     if (dpi == kDesignDpi) {
@@ -41,29 +36,7 @@ BOOL CBitmapDialog::OnEraseBkgnd(CDC* dc) {
     if (!m_background.IsLoaded()) return CDialog::OnEraseBkgnd(dc);
     RECT client{};
     GetClientRect(&client);
-    const int clientWidth = client.right - client.left;
-    const int clientHeight = client.bottom - client.top;
-    const int pictureWidth = m_background.Width();
-    const int pictureHeight = m_background.Height();
-
-    switch (m_backgroundMode) {
-    case BackgroundStretch:
-        m_background.DrawStretched(dc, 0, 0, clientWidth, clientHeight);
-        break;
-    case BackgroundCenter:
-        CDialog::OnEraseBkgnd(dc);
-        // Truncating division: a picture larger than the page gets negative
-        // offsets and shows its middle.
-        m_background.DrawAt(dc, (clientWidth - pictureWidth) / 2, (clientHeight - pictureHeight) / 2);
-        break;
-    default:
-        // A picture without extent cannot be stepped over: draw nothing.
-        if (pictureWidth <= 0 || pictureHeight <= 0) break;
-        for (int y = 0; y < clientHeight; y += pictureHeight) {
-            for (int x = 0; x < clientWidth; x += pictureWidth) m_background.DrawAt(dc, x, y);
-        }
-        break;
-    }
+    m_background.DrawStretched(dc, 0, 0, client.right - client.left, client.bottom - client.top);
     return TRUE;
 }
 
@@ -75,16 +48,7 @@ HBRUSH CBitmapDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
     }
     if (HighContrastOn()) return CDialog::OnCtlColor(dc, control, kind);
     if (!m_background.IsLoaded()) return CDialog::OnCtlColor(dc, control, kind);
-    if (kind == CTLCOLOR_BTN) {
-        dc->SetBkMode(TRANSPARENT);
-        return m_hollowBrush;
-    }
-    if (kind == CTLCOLOR_STATIC) {
-        // A trackbar reports itself as a static control but paints its own
-        // channel; a hollow brush would leave garbage behind its thumb.
-        wchar_t className[255] = L"";
-        ::GetClassNameW(control ? control->m_hWnd : nullptr, className, 255);
-        if (wcscmp(className, kTrackbarClass) == 0) return CDialog::OnCtlColor(dc, control, kind);
+    if (kind == CTLCOLOR_BTN || kind == CTLCOLOR_STATIC) {
         dc->SetBkMode(TRANSPARENT);
         return m_hollowBrush;
     }

@@ -11,17 +11,15 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 
-enum BackgroundMode { BackgroundTile = 0, BackgroundStretch = 1, BackgroundCenter = 2 };
-
 class CBitmapDialog : public CDialog {
 public:
     CBitmapDialog(UINT templateId, CWnd* parent = nullptr);
     ~CBitmapDialog() override;
 
-    // Stores the mode and loads the picture; does not repaint (a caller that
-    // changes the picture of a visible page invalidates the page itself).
-    // A missing bitmap leaves the previous picture in place.
-    void SetBackground(UINT bitmapId, BackgroundMode mode);
+    // Loads the picture, which is stretched over the whole page; does not
+    // repaint (a caller that changes the picture of a visible page invalidates
+    // the page itself). A missing bitmap leaves the previous picture in place.
+    void SetBackground(UINT bitmapId);
     // The picture last asked for (0: none yet).
     UINT BackgroundId() const { return m_backgroundId; }
 
@@ -40,7 +38,6 @@ protected:
     BOOL RepaintForRealizedEntries(UINT changedEntries);
 
     CDIBitmap m_background;
-    int m_backgroundMode = BackgroundTile;
     UINT m_backgroundId = 0;
     CBrush m_hollowBrush;
 };

@@ -15,27 +15,17 @@
 #include "framework/keyboard_cues.h"
 
 CButtonST::CButtonST() {
-    m_colors[BackIn] = ::GetSysColor(COLOR_BTNFACE);
     m_colors[ForeIn] = ::GetSysColor(COLOR_BTNTEXT);
-    m_colors[BackOut] = ::GetSysColor(COLOR_BTNFACE);
     m_colors[ForeOut] = ::GetSysColor(COLOR_BTNTEXT);
-    m_colors[BackFocus] = ::GetSysColor(COLOR_BTNFACE);
-    m_colors[ForeFocus] = ::GetSysColor(COLOR_BTNTEXT);
 }
 
 CButtonST::~CButtonST() {
     if (m_backgroundDC.m_hDC && m_oldBackgroundBitmap) m_backgroundDC.SelectObject(m_oldBackgroundBitmap);
     m_oldBackgroundBitmap = nullptr;
-    FreeImages();
 }
 
 void CButtonST::PreSubclassWindow() {
-    const DWORD style = GetStyle();
-    const DWORD type = style & BS_TYPEMASK;
-    // Only real check-box types toggle: an owner-drawn template (0xB) also has
-    // the check-box bit set and must stay a push button.
-    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) m_isCheckBox = TRUE;
-    if (type == BS_DEFPUSHBUTTON) m_isDefault = TRUE;
+    if ((GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_isDefault = TRUE;
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, SWP_FRAMECHANGED);
     CButton::PreSubclassWindow();
 }
@@ -114,14 +104,10 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CancelHover();
         return 0;
     case BM_SETCHECK:
-        if (m_isCheckBox) {
-            m_check = (wParam == BST_CHECKED || wParam == BST_INDETERMINATE) ? 1 : 0;
-            Invalidate();
-        }
+        // A choice's state is the page's (SetChosen), not the dialog manager's.
         return 0;
     case BM_GETCHECK:
-        if (m_choiceKind != ChoiceKind::None) return m_chosen ? BST_CHECKED : BST_UNCHECKED;
-        return m_check;
+        return m_chosen && m_choiceKind != ChoiceKind::None ? BST_CHECKED : BST_UNCHECKED;
     default:
         return CButton::WindowProc(message, wParam, lParam);
     }
@@ -133,7 +119,6 @@ void CButtonST::OnMouseMove(UINT flags, POINT point) {
     ClientToScreen(&screen);
     HWND under = ::WindowFromPoint(screen);
     if ((flags & MK_LBUTTON) && !m_mouseOnButton) return;
-    if (!m_isFlat) return;
     if (under == m_hWnd) {
         if (!m_mouseOnButton) {
             m_mouseOnButton = TRUE;
@@ -190,7 +175,7 @@ COLORREF CButtonST::PageColour() {
     ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);
     CClientDC parentDC(parent);
     const COLORREF under = ::GetPixel(parentDC, window.left, window.top);
-    return under == CLR_INVALID ? m_colors[BackOut] : under;
+    return under == CLR_INVALID ? ::GetSysColor(COLOR_BTNFACE) : under;
 }
 
 void CButtonST::DescribeAccessible(AccessibleFacts& facts) {
@@ -202,8 +187,6 @@ void CButtonST::DescribeAccessible(AccessibleFacts& facts) {
     if (m_choiceKind != ChoiceKind::None) {
         if (m_chosen) facts.AddState |= STATE_SYSTEM_CHECKED;
         else facts.RemoveState |= STATE_SYSTEM_CHECKED;
-    } else if (m_isCheckBox && m_check) {
-        facts.AddState |= STATE_SYSTEM_CHECKED;
     }
     if (!IsWindowEnabled()) {
         facts.AddState |= STATE_SYSTEM_UNAVAILABLE;
@@ -222,7 +205,7 @@ void CButtonST::RequestLeaveNotification() {
 }
 
 void CButtonST::CancelHover() {
-    if (m_isFlat && m_mouseOnButton) {
+    if (m_mouseOnButton) {
         m_mouseOnButton = FALSE;
         Invalidate();
     }
@@ -238,10 +221,6 @@ void CButtonST::OnDisabled() {
 
 BOOL CButtonST::OnClicked() {
     SetFocus();
-    if (m_isCheckBox) {
-        m_check = m_check ? 0 : 1;
-        Invalidate();
-    }
     return FALSE;
 }
 
@@ -250,16 +229,6 @@ HBRUSH CButtonST::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(::GetStockOb
 void CButtonST::SetColor(ColorSlot slot, COLORREF colour, BOOL repaint) {
     if (slot < 0 || slot >= ColorSlotCount) return;
     m_colors[slot] = colour;
-    if (repaint && m_hWnd) Invalidate();
-}
-
-void CButtonST::SetFlat(BOOL flat, BOOL repaint) {
-    m_isFlat = flat;
-    if (repaint && m_hWnd) Invalidate();
-}
-
-void CButtonST::SetAlign(ImageAlign align, BOOL repaint) {
-    m_imageAlign = align;
     if (repaint && m_hWnd) Invalidate();
 }
 
@@ -276,95 +245,33 @@ void CButtonST::SetTransparent() {
     if (m_hWnd) Invalidate(FALSE);
 }
 
-void CButtonST::FreeImages() {
-    for (IconRecord& record : m_icons) record = IconRecord{};
-}
-
 namespace {
 // Icons carry their hot spot in the centre, so twice the hot spot is the size.
 bool ReadIconSize(HICON icon, int* width, int* height) {
     ICONINFO info{};
     if (!::GetIconInfo(icon, &info)) return false;
-    unique_hbitmap mask(info.hbmMask);
-    unique_hbitmap colour(info.hbmColor);
+    CBitmap mask(info.hbmMask);
+    CBitmap colour(info.hbmColor);
     *width = static_cast<int>(info.xHotspot * 2);
     *height = static_cast<int>(info.yHotspot * 2);
     return true;
 }
 }  // namespace
 
-DWORD CButtonST::SetIcons(HICON iconIn, HICON iconOut) {
-    // Both icons are ours from here on, used or not (without a first icon the
-    // second is not used).
-    const bool autoGray = iconOut == IconAutoGray;
-    unique_hicon in(iconIn);
-    unique_hicon out(autoGray ? nullptr : iconOut);
-    FreeImages();
-    if (in) {
-        if (!ReadIconSize(in.get(), &m_icons[0].width, &m_icons[0].height)) {
-            FreeImages();
-            return 1;
-        }
-        m_icons[0].icon = std::move(in);
-        if (autoGray) out.reset(CreateGrayscaleIcon(m_icons[0].icon.get()));
-        if (out) {
-            if (!ReadIconSize(out.get(), &m_icons[1].width, &m_icons[1].height)) {
-                FreeImages();
-                return 1;
-            }
-            m_icons[1].icon = std::move(out);
-        }
+bool CButtonST::SetIcon(HICON icon) {
+    m_icon = IconRecord{};
+    unique_hicon owned(icon);
+    if (owned && !ReadIconSize(owned.get(), &m_icon.width, &m_icon.height)) {
+        m_icon = IconRecord{};
+        return false;
     }
+    m_icon.icon = std::move(owned);
     if (m_hWnd) Invalidate();
-    return 0;
-}
-
-BYTE CButtonST::GrayLevel(COLORREF colour) {
-    // Integer weights in thousandths give the exact truncation; in floating
-    // point white would come out as 254.
-    const unsigned level = (299u * GetRValue(colour) + 587u * GetGValue(colour) + 114u * GetBValue(colour)) / 1000u;
-    return static_cast<BYTE>(level);
-}
-
-HICON CButtonST::CreateGrayscaleIcon(HICON icon) {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return nullptr;
-    unique_hbitmap mask(info.hbmMask);
-    unique_hbitmap colour(info.hbmColor);
-    if (!colour) return nullptr;
-    BITMAP description{};
-    if (!::GetObjectW(colour.get(), sizeof(description), &description)) return nullptr;
-
-    const int width = static_cast<int>(info.xHotspot * 2);
-    const int height = static_cast<int>(info.yHotspot * 2);
-    CClientDC screen(nullptr);
-    unique_hdc_mem source(::CreateCompatibleDC(screen.m_hDC));
-    unique_hdc_mem target(::CreateCompatibleDC(screen.m_hDC));
-    unique_hbitmap gray(::CreateBitmap(width, height, description.bmPlanes, description.bmBitsPixel, nullptr));
-    if (!source || !target || !gray) return nullptr;
-    {
-        ScopedSelect sourceSelected(source.get(), colour.get());
-        ScopedSelect targetSelected(target.get(), gray.get());
-        if (!sourceSelected || !targetSelected) return nullptr;
-        ::BitBlt(target.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const COLORREF pixel = ::GetPixel(target.get(), x, y);
-                if (pixel == 0 || pixel == CLR_INVALID) continue;   // black stays black
-                const BYTE level = GrayLevel(pixel);
-                ::SetPixel(target.get(), x, y, RGB(level, level, level));
-            }
-        }
-    }
-    ICONINFO grayInfo{TRUE, info.xHotspot, info.yHotspot, mask.get(), gray.get()};
-    return ::CreateIconIndirect(&grayInfo);
+    return true;
 }
 
 DWORD CButtonST::OnDrawBackground(CDC* dc, RECT* rect) {
-    COLORREF colour = m_colors[BackOut];
-    if (m_mouseOnButton || m_isPressed) colour = m_colors[BackIn];
-    else if (m_isFocused) colour = m_colors[BackFocus];
-    dc->FillSolidRect(*rect, colour);
+    dc->FillSolidRect(*rect, ::GetSysColor(COLOR_BTNFACE));
     return 0;
 }
 
@@ -406,48 +313,20 @@ void CButtonST::PaintParentBackground(CDC* dc) {
 }
 
 void CButtonST::DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* caption, bool pressed, bool disabled) {
-    const int index = (m_icons[1].icon && !pressed && (m_isCheckBox || !m_mouseOnButton)) ? 1 : 0;
-    const IconRecord& record = m_icons[index];
-    const int itemWidth = item.right - item.left;
-    const int itemHeight = item.bottom - item.top;
     // The gaps beside the icon are pixels at 96 dpi and grow with the display,
     // as the icon and the page do.
     const int gap = ScaleToDpi(3, DisplayDpiOf(dc->m_hDC));
     RECT image = item;
-
-    switch (m_imageAlign) {
-    case AlignVertical:
-        image.left += (itemWidth - record.width) / 2;
-        if (hasTitle) {
-            image.top = item.top + gap;
-            caption->top += record.height;
-        } else {
-            image.top += (itemHeight - record.height) / 2;
-        }
-        break;
-    case AlignHorizontalRight:
-        if (hasTitle) {
-            caption->left = item.left + gap;
-            caption->right -= record.width + gap;
-            image.left = item.right - record.width - gap;
-            image.top += (itemHeight - record.height) / 2;
-        } else {
-            image.left += (itemWidth - record.width) / 2;
-        }
-        break;
-    default:
-        if (hasTitle) {
-            image.left += gap;
-            caption->left += record.width + gap;
-        } else {
-            image.left += (itemWidth - record.width) / 2;
-        }
-        image.top += (itemHeight - record.height) / 2;
-        break;
+    if (hasTitle) {
+        image.left += gap;
+        caption->left += m_icon.width + gap;
+    } else {
+        image.left += ((item.right - item.left) - m_icon.width) / 2;
     }
-    if (pressed && !m_isCheckBox) ::OffsetRect(&image, 1, 1);
-    ::DrawStateW(dc->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(record.icon.get()), 0, image.left, image.top,
-                 record.width, record.height, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
+    image.top += ((item.bottom - item.top) - m_icon.height) / 2;
+    if (pressed) ::OffsetRect(&image, 1, 1);
+    ::DrawStateW(dc->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(m_icon.icon.get()), 0, image.left, image.top,
+                 m_icon.width, m_icon.height, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
 }
 
 void CButtonST::DrawCaption(CDC& dc, const std::wstring& title, RECT* caption, UINT format, bool accessKeys) {
@@ -462,7 +341,7 @@ void CButtonST::DrawChoiceMark(CDC& dc, const RECT& item, RECT* caption, bool di
     // the system's colours, where its icon would be and as large.
     const int dpi = DisplayDpiOf(dc.m_hDC);
     const int gap = ScaleToDpi(3, dpi);
-    const int size = m_icons[0].icon ? m_icons[0].width : ScaleToDpi(32, dpi);
+    const int size = m_icon.icon ? m_icon.width : ScaleToDpi(32, dpi);
     const int box = size * 5 / 8;
     RECT mark{item.left + gap + (size - box) / 2, item.top + ((item.bottom - item.top) - box) / 2, 0, 0};
     mark.right = mark.left + box;
@@ -496,7 +375,7 @@ void CButtonST::DrawChoiceMark(CDC& dc, const RECT& item, RECT* caption, bool di
 void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
     CDC dc;
     dc.Attach(item->hDC);
-    m_isPressed = m_isCheckBox ? ((item->itemState & ODS_SELECTED) || m_check) : (item->itemState & ODS_SELECTED) != 0;
+    m_isPressed = (item->itemState & ODS_SELECTED) != 0;
     m_isFocused = (item->itemState & ODS_FOCUS) != 0;
     m_isDisabled = (item->itemState & ODS_DISABLED) != 0;
     RECT rect = item->rcItem;
@@ -504,55 +383,18 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
     const bool system = HighContrastOn();
     const KeyboardCues cues = CuesOf(m_hWnd);
 
-    if (!m_isFlat && (m_isFocused || m_isDefault)) {
-        dc.FrameRect(rect, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::InflateRect(&rect, -1, -1);
-    }
-
     if (m_transparent) PaintParentBackground(&dc);
     else OnDrawBackground(&dc, &rect);
     const COLORREF page = PageColour();
-
-    if (m_isPressed) {
-        if (m_isFlat) {
-            if (m_drawBorder) OnDrawBorder(&dc, &rect);
-        } else {
-            CBrush shadow(::GetSysColor(COLOR_BTNSHADOW));
-            dc.FrameRect(rect, shadow);
-        }
-    } else if (m_isFlat) {
-        if (m_mouseOnButton && m_drawBorder) OnDrawBorder(&dc, &rect);
-    } else {
-        CPen highlight(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-        CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_3DLIGHT));
-        CPen darkShadow(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW));
-        CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-        HGDIOBJ previous = dc.SelectObject(highlight);
-        dc.MoveTo(rect.left, rect.bottom - 1);
-        dc.LineTo(rect.left, rect.top);
-        dc.LineTo(rect.right, rect.top);
-        dc.SelectObject(light);
-        dc.MoveTo(rect.left + 1, rect.bottom - 1);
-        dc.LineTo(rect.left + 1, rect.top + 1);
-        dc.LineTo(rect.right, rect.top + 1);
-        dc.SelectObject(darkShadow);
-        dc.MoveTo(rect.left, rect.bottom - 1);
-        dc.LineTo(rect.right - 1, rect.bottom - 1);
-        dc.LineTo(rect.right - 1, rect.top - 1);
-        dc.SelectObject(shadow);
-        dc.MoveTo(rect.left + 1, rect.bottom - 2);
-        dc.LineTo(rect.right - 2, rect.bottom - 2);
-        dc.LineTo(rect.right - 2, rect.top);
-        dc.SelectObject(previous);
-    }
+    if (m_isPressed || m_mouseOnButton) OnDrawBorder(&dc, &rect);
 
     const std::wstring title = GetWindowText();
     RECT caption = rect;
     if (system && m_choiceKind != ChoiceKind::None) DrawChoiceMark(dc, rect, &caption, m_isDisabled);
-    else if (m_icons[0].icon) DrawTheIcon(&dc, !title.empty(), rect, &caption, m_isPressed, m_isDisabled);
+    else if (m_icon.icon) DrawTheIcon(&dc, !title.empty(), rect, &caption, m_isPressed, m_isDisabled);
 
     if (!title.empty()) {
-        if (m_isPressed && !m_isCheckBox) ::OffsetRect(&caption, 1, 1);
+        if (m_isPressed) ::OffsetRect(&caption, 1, 1);
         const RECT available = caption;
         DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER | DT_CALCRECT, cues.AccessKeys);
         // The caption starts 20 pixels (at 96 dpi) right of its rectangle (past
@@ -573,18 +415,12 @@ void CButtonST::DrawItem(DRAWITEMSTRUCT* item) {
         } else {
             const bool inside = m_mouseOnButton || m_isPressed;
             dc.SetTextColor(m_colors[inside ? ForeIn : ForeOut]);
-            dc.SetBkColor(m_colors[inside ? BackIn : BackOut]);
             DrawCaption(dc, title, &caption, DT_WORDBREAK | DT_CENTER, cues.AccessKeys);
         }
     }
 
-    if (!m_isFlat && m_isFocused) {
-        RECT focus = item->rcItem;
-        ::InflateRect(&focus, -3, -3);
-        dc.DrawFocusRect(focus);
-    }
-    // The skin's ring: a flat button (every choice) shows its focus here.
-    if (m_isFlat && m_isFocused && cues.Focus) {
+    // The skin's ring.
+    if (m_isFocused && cues.Focus) {
         DrawFocusRing(dc, item->rcItem, DisplayDpiOf(dc.m_hDC), page, page);
     }
 }

@@ -1,11 +1,11 @@
-// CButtonST: an owner-drawn push button that draws its own face. Flat by
-// default (a border only under the mouse or while pressed), an icon left of
-// the caption, per-state colours, an optional check-box behaviour, and a
-// transparent mode that shows the parent's pixels under the button.
+// CButtonST: an owner-drawn, flat push button that draws its own face: a
+// border only under the mouse or while pressed, an icon left of the caption,
+// the caption's colour inside and outside the button, and a transparent mode
+// that shows the parent's pixels under the button.
 //
 // Attach it by subclassing a dialog item or create it with CButton::Create;
 // either way PreSubclassWindow turns the window into an owner-drawn button.
-// The button owns the icons given to SetIcons.
+// The button owns the icon given to SetIcon.
 //
 // Choices. The pages draw a choice's state with icons; SetChoiceKind tells the
 // keyboard and screen readers what the button is. A radio choice answers the
@@ -33,30 +33,23 @@ class CButtonST : public CButton, public CAccessibleSource {
 public:
     enum class ChoiceKind { None, Radio, Check };
 
-    enum ColorSlot { BackIn = 0, ForeIn = 1, BackOut = 2, ForeOut = 3, BackFocus = 4, ForeFocus = 5, ColorSlotCount = 6 };
-    enum ImageAlign : BYTE { AlignHorizontal = 0, AlignVertical = 1, AlignHorizontalRight = 2 };
-
-    // Passed as `iconOut`: make the normal-state icon a grey copy of `iconIn`.
-    static inline const HICON IconAutoGray = reinterpret_cast<HICON>(static_cast<INT_PTR>(-2));
+    // The caption's colour while the mouse is over the button or it is
+    // pressed (ForeIn), and otherwise (ForeOut).
+    enum ColorSlot { ForeIn = 0, ForeOut = 1, ColorSlotCount = 2 };
 
     CButtonST();
     ~CButtonST() override;
 
-    // Takes ownership of both icons. Record 0 (`iconIn`) shows while hovered
-    // or pressed, record 1 otherwise. Returns 0, or 1 when an icon cannot be
-    // queried (all images are freed then).
-    DWORD SetIcons(HICON iconIn, HICON iconOut);
+    // Takes ownership of the icon (null: none). Returns false when it cannot
+    // be queried (it is freed then, and the button shows no icon).
+    bool SetIcon(HICON icon);
     void SetColor(ColorSlot slot, COLORREF colour, BOOL repaint = TRUE);
-    COLORREF GetColor(ColorSlot slot) const { return m_colors[slot]; }
     // Shows the parent's background under the button; discards the previous
     // snapshot so that the next draw takes a fresh one.
     void SetTransparent();
-    void SetFlat(BOOL flat = TRUE, BOOL repaint = TRUE);
-    void SetAlign(ImageAlign align, BOOL repaint = TRUE);
 
     // What the button is to the keyboard and to screen readers (None: a push button).
     void SetChoiceKind(ChoiceKind kind);
-    ChoiceKind GetChoiceKind() const { return m_choiceKind; }
     // The state a choice reports (BM_GETCHECK, accessibility); a radio choice
     // is its group's tab stop while it is chosen. Repaints nothing: the page
     // shows the state with the icon.
@@ -69,14 +62,8 @@ public:
     void DescribeAccessible(AccessibleFacts& facts) override;
 
     BOOL IsHovered() const { return m_mouseOnButton; }
-    // Size of the icon shown while hovered or pressed (record 0); 0 x 0 without one.
-    SIZE IconSize() const { return {m_icons[0].width, m_icons[0].height}; }
-    int Check() const { return m_check; }
-
-    // A grey copy of `icon` (black stays black), or null on failure.
-    static HICON CreateGrayscaleIcon(HICON icon);
-    // The grey level of a colour: truncate(0.299 r + 0.587 g + 0.114 b), exactly.
-    static BYTE GrayLevel(COLORREF colour);
+    // Size of the icon; 0 x 0 without one.
+    SIZE IconSize() const { return {m_icon.width, m_icon.height}; }
 
 protected:
     void PreSubclassWindow() override;
@@ -86,6 +73,7 @@ protected:
     BOOL OnClicked() override;
     HBRUSH CtlColor(CDC* dc, UINT kind) override;
 
+    // The face outside transparent mode: the system's button face.
     virtual DWORD OnDrawBackground(CDC* dc, RECT* rect);
     virtual DWORD OnDrawBorder(CDC* dc, RECT* rect);
     // Asks for WM_MOUSELEAVE once the pointer leaves the button.
@@ -94,7 +82,6 @@ protected:
     void CancelHover();
     void PaintParentBackground(CDC* dc);
     void DiscardBackgroundSnapshot();
-    void FreeImages();
     void DrawTheIcon(CDC* dc, bool hasTitle, const RECT& item, RECT* caption, bool pressed, bool disabled);
     void OnMouseMove(UINT flags, POINT point);
     void OnDisabled();
@@ -111,22 +98,17 @@ protected:
         int height = 0;
     };
 
-    BOOL m_isFlat = TRUE;
     BOOL m_mouseOnButton = FALSE;
     BOOL m_transparent = FALSE;
     BOOL m_isPressed = FALSE;
     BOOL m_isFocused = FALSE;
     BOOL m_isDisabled = FALSE;
     BOOL m_isDefault = FALSE;
-    BOOL m_isCheckBox = FALSE;
-    BYTE m_imageAlign = AlignHorizontal;
-    BOOL m_drawBorder = TRUE;
     COLORREF m_colors[ColorSlotCount];
     CDC m_backgroundDC;
     CBitmap m_backgroundBitmap;
     HGDIOBJ m_oldBackgroundBitmap = nullptr;
-    int m_check = 0;
-    IconRecord m_icons[2];
+    IconRecord m_icon;
     ChoiceKind m_choiceKind = ChoiceKind::None;
     bool m_chosen = false;
     bool m_accessibleHidden = false;

@@ -12,20 +12,14 @@
 #include "framework/high_contrast.h"
 #include "framework/keyboard_cues.h"
 
+namespace {
+// The hand cursor among the help program's resources.
+constexpr WORD kHelpProgramHandCursor = 106;
+}  // namespace
+
 CLabelEx::CLabelEx() = default;
 
 CLabelEx::~CLabelEx() = default;
-
-void CLabelEx::SetBorder(BOOL draw, COLORREF border, COLORREF fill) {
-    m_drawBorder = draw;
-    m_borderColor = border;
-    m_fillColor = fill;
-}
-
-void CLabelEx::SetUnderline(BOOL underline, COLORREF colour) {
-    m_underline = underline;
-    m_underlineColor = colour;
-}
 
 void CLabelEx::PreSubclassWindow() {
     CStatic::PreSubclassWindow();
@@ -124,35 +118,8 @@ void CLabelEx::Paint(CDC& dc) {
 
     RECT rect{};
     GetClientRect(&rect);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    memory.SetMapMode(dc.GetMapMode());
-
-    if (m_drawBorder) {
-        CPen pen(PS_SOLID, 1, m_borderColor);
-        CBrush brush(m_fillColor);
-        ScopedSelect penSelected(dc, pen);
-        ScopedSelect brushSelected(dc, brush);
-        dc.Rectangle(rect);
-        ::InflateRect(&rect, -1, -1);
-    }
-
-    if (m_backgroundPicture) {
-        ScopedSelect pictureSelected(memory, m_backgroundPicture);
-        dc.BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, SRCCOPY);
-    }
-
     // The text inset is 4 pixels at 96 dpi and grows with the display.
-    const int inset = ScaleToDpi(4, DisplayDpi(m_hWnd));
-    int x = inset;
-    const int height = rect.bottom - rect.top;
-    BITMAP leading{};
-    if (m_leadingPicture.GetBitmap(&leading) && leading.bmHeight > 0) {
-        const int width = static_cast<int>(static_cast<double>(leading.bmWidth) / leading.bmHeight * height);
-        ScopedSelect pictureSelected(memory, m_leadingPicture);
-        dc.StretchBlt(rect.left, rect.top, width, height, memory, 0, 0, leading.bmWidth, leading.bmHeight, SRCCOPY);
-        x = width + inset;
-    }
+    const int x = ScaleToDpi(4, DisplayDpi(m_hWnd));
 
     TEXTMETRICW metrics{};
     dc.GetTextMetrics(&metrics);
@@ -180,14 +147,6 @@ void CLabelEx::Paint(CDC& dc) {
         ring.right = std::min<LONG>(rect.right, x + extent.cx + (x - rect.left));
         DrawFocusRing(dc, ring, DisplayDpi(m_hWnd), page, page);
     }
-
-    if (m_underline) {
-        CPen pen(PS_SOLID, 1, m_underlineColor);
-        ScopedSelect penSelected(dc, pen);
-        const int lineY = y + metrics.tmHeight + 1;
-        dc.MoveTo(x - 2, lineY);
-        dc.LineTo(x - 2 + static_cast<int>(text.size()) * metrics.tmAveCharWidth, lineY);
-    }
 }
 
 void CLabelEx::LoadFallbackLinkCursor() {
@@ -199,7 +158,7 @@ void CLabelEx::LoadFallbackLinkCursor() {
     // Loaded for its resources only: no code of it runs.
     unique_hmodule helpProgram(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!helpProgram) return;
-    HCURSOR hand = ::LoadCursorW(helpProgram.get(), MAKEINTRESOURCEW(106));
+    HCURSOR hand = ::LoadCursorW(helpProgram.get(), MAKEINTRESOURCEW(kHelpProgramHandCursor));
     if (!hand) return;
     m_ownedLinkCursor.reset(::CopyIcon(reinterpret_cast<HICON>(hand)));
     m_linkCursor = reinterpret_cast<HCURSOR>(m_ownedLinkCursor.get());

@@ -53,7 +53,7 @@ struct PlanStep {
     std::wstring Name;   // what its messages and the failure notice name
     std::wstring Path;   // what it needs: the program, package or file
     WhenFailed OnFailure = WhenFailed::Stop;
-    TextDef Notice = Text::InstallFailed;  // the failure notice "<Name>,<text>" (2033; 2017 for registrations)
+    TextDef Notice = Text::InstallFailed;  // the failure notice "<Name>,<text>" (Text::RegisterFailed for registrations)
     Undo Undone = Undo::ByUninstaller;
 };
 

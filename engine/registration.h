@@ -15,7 +15,7 @@ enum class ShortcutFolder {
 // Writes the Uninstall entry for the request's product and folder, its eight
 // log records, the five shortcuts and the two records of the uninstaller
 // copy. A key that cannot be opened or created writes nothing and gives the
-// message to tell (text 2003).
+// message to tell (Text::RegistryCreateFailed).
 std::optional<Message> RegisterInstallation(const InstallRequest& request, const InstallLog& log);
 
 // Saves "<folder>\<name>.lnk" pointing to `targetFile`, with the target's

@@ -16,7 +16,7 @@ class MsiRunner;
 struct RunResult {
     bool Succeeded = false;
     bool RestartNeeded = false;      // succeeded with 3010 or 1641
-    std::optional<Message> Shown;    // a missing file (2005), a failing code (2150), a line too long
+    std::optional<Message> Shown;    // a missing file, a failing exit code, a line too long
 };
 
 // "<path>" -passive -norestart (a package) or "<path>" -q -norestart (a prerequisite).
@@ -25,13 +25,13 @@ RunResult RunPassivePackage(const std::wstring& path);
 RunResult RunQuietPackage(const std::wstring& path);
 
 // A Windows Installer package; 0, 3010 and 1641 succeed (the last two need a
-// restart). A failure is told with text 2012, except for the packages exempt
+// restart). A failure is told with Text::MsiInstallFailed, except for the packages exempt
 // from it (the xlstable packages always, msxml6.msi when Windows Installer ran).
 RunResult RunMsiPackage(MsiRunner& runner, const std::wstring& path);
 
 // The product's configuration tool with the request's properties and its
-// workspace choice. A missing tool is told with text 2005; any exit code but 0
-// fails and is told with text 2150.
+// workspace choice. A missing tool is told with Text::FileMissing; any exit
+// code but 0 fails and is told with Text::ExitCodeFailed.
 std::wstring ConfigurationToolCommandLine(const std::wstring& path, const InstallRequest& request);
 RunResult RunConfigurationTool(const std::wstring& path, const InstallRequest& request);
 
@@ -49,7 +49,7 @@ inline constexpr wchar_t kUnregisterServerArguments[] = L" -UnRegserver -nologo"
 std::wstring ProgramCommandLine(const std::wstring& path, const std::wstring& arguments);
 RunResult RunProgram(const std::wstring& path, const std::wstring& arguments);
 
-// The failure notices of the interactive job: "<name>,<text>" with text 2033
-// (install) or 2017 (register), error icon, system-modal and top-most,
+// The failure notices of the interactive job: "<name>,<text>" with
+// Text::InstallFailed or Text::RegisterFailed, error icon, system-modal and top-most,
 // captioned with the product's name.
 Message FailureNotice(const std::wstring& name, const TextDef& text, const std::wstring& productName);

@@ -2,7 +2,7 @@
 // folder that it runs from, its command line, and the setup's mutex while it
 // works.
 //
-// The setup's single-instance mutex (named by text 2022) must outlive the
+// The setup's single-instance mutex (named by Text::MutexName) must outlive the
 // setup while an uninstaller it started still works, or a setup started at
 // once (a reinstall) would run beside it. Before starting an uninstaller the
 // setup therefore gives up ownership of the mutex but keeps it open: when it

@@ -32,15 +32,3 @@ void DrawPictureIntoItem(const DRAWITEMSTRUCT& item, HBITMAP picture) {
     const RECT& rect = item.rcItem;
     target.BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, SRCCOPY);
 }
-
-void CBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
-    HBITMAP picture = m_bitmap.Handle();
-    if ((item->itemState & ODS_SELECTED) && m_bitmapSel) {
-        picture = m_bitmapSel.Handle();
-    } else if ((item->itemState & ODS_FOCUS) && m_bitmapFocus) {
-        picture = m_bitmapFocus.Handle();
-    } else if ((item->itemState & ODS_DISABLED) && m_bitmapDisabled) {
-        picture = m_bitmapDisabled.Handle();
-    }
-    DrawPictureIntoItem(*item, picture);
-}

@@ -1,5 +1,6 @@
 // CBitmapButton: an owner-drawn button that holds four pictures from the
-// resource module: normal, selected (pressed), focus and disabled.
+// resource module: normal, selected (pressed), focus and disabled. Which one
+// it shows, and how, is its subclass's (DrawItem).
 #pragma once
 #include <windows.h>
 
@@ -12,10 +13,6 @@ public:
     // resource module; 0 leaves a picture out. FALSE when the normal picture
     // cannot be loaded (the others are loaded when they exist).
     BOOL LoadBitmaps(UINT normal, UINT selected = 0, UINT focus = 0, UINT disabled = 0);
-
-    // Draws the picture of the state (selected, focus, disabled, else normal)
-    // at the item's top-left corner.
-    void DrawItem(DRAWITEMSTRUCT* item) override;
 
     CBitmap m_bitmap;
     CBitmap m_bitmapSel;

@@ -137,19 +137,6 @@ void DDX_Text(CDataExchange* dx, int id, std::wstring& value) {
     }
 }
 
-void DDX_Check(CDataExchange* dx, int id, int& value) {
-    HWND item = dx->m_dialog->GetDlgItem(id);
-    if (!item) {
-        dx->m_failed = TRUE;
-        return;
-    }
-    if (dx->m_saveAndValidate) {
-        value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
-    } else {
-        ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-    }
-}
-
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (control.m_hWnd) return;
     if (!control.SubclassDlgItem(static_cast<UINT>(id), dx->m_dialog)) dx->m_failed = TRUE;

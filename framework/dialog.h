@@ -20,8 +20,7 @@
 // version for ids you do not handle; the base version maps IDOK to OnOK() and
 // IDCANCEL (Cancel button, Escape, window close) to OnCancel().
 //
-// Data exchange: override DoDataExchange() and call DDX_Text / DDX_Check /
-// DDX_Control for the controls; UpdateData(FALSE) fills the controls (the base
+// Data exchange: override DoDataExchange() and call DDX_Text / DDX_Control for the controls; UpdateData(FALSE) fills the controls (the base
 // OnInitDialog does it), UpdateData(TRUE) reads them back (the base OnOK does it).
 #pragma once
 #include <windows.h>
@@ -41,8 +40,6 @@ public:
 
 // Edit (or any window) text <-> string.
 void DDX_Text(CDataExchange* dx, int id, std::wstring& value);
-// Button check state (BST_UNCHECKED / BST_CHECKED / BST_INDETERMINATE) <-> int.
-void DDX_Check(CDataExchange* dx, int id, int& value);
 // Binds `control` to the dialog item the first time (subclassing it, so its
 // PreSubclassWindow runs); later exchanges leave the binding alone.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

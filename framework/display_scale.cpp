@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/handles.h"
+#include "framework/gdi.h"
 #include "framework/startup_trace.h"
 
 namespace {
@@ -40,13 +40,14 @@ HBITMAP DecodeCompressed(const BYTE* data, DWORD size) {
     plain->bmiHeader.biCompression = BI_RGB;
     plain->bmiHeader.biSizeImage = 0;
 
-    unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return nullptr;
     void* bits = nullptr;
-    unique_hbitmap section(::CreateDIBSection(dc.get(), plain, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dc || !section) return nullptr;
-    const int lines = ::SetDIBits(dc.get(), section.get(), 0, static_cast<UINT>(header.biHeight), data + offset,
-                                  compressed, DIB_RGB_COLORS);
-    return lines == header.biHeight ? section.release() : nullptr;
+    CBitmap section(::CreateDIBSection(dc, plain, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section) return nullptr;
+    const int lines = ::SetDIBits(dc, section, 0, static_cast<UINT>(header.biHeight), data + offset, compressed,
+                                  DIB_RGB_COLORS);
+    return lines == header.biHeight ? section.DetachBitmap() : nullptr;
 }
 
 // A 32-bit top-down DIB section of `width` x `height` holding `source`
@@ -62,23 +63,20 @@ HBITMAP StretchSmoothly(HBITMAP source, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP target = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC sourceDC = ::CreateCompatibleDC(screen);
-    HDC targetDC = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    if (target && sourceDC && targetDC) {
-        HGDIOBJ oldSource = ::SelectObject(sourceDC, source);
-        HGDIOBJ oldTarget = ::SelectObject(targetDC, target);
+    CClientDC screen(nullptr);
+    CBitmap target(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CDC sourceDC;
+    CDC targetDC;
+    if (!target || !sourceDC.CreateCompatibleDC(&screen) || !targetDC.CreateCompatibleDC(&screen)) return nullptr;
+    {
+        ScopedSelect sourceSelected(sourceDC, source);
+        ScopedSelect targetSelected(targetDC, target);
+        if (!sourceSelected || !targetSelected) return nullptr;
         ::SetStretchBltMode(targetDC, HALFTONE);
         ::SetBrushOrgEx(targetDC, 0, 0, nullptr);   // required after choosing HALFTONE
         ::StretchBlt(targetDC, 0, 0, width, height, sourceDC, 0, 0, from.bmWidth, from.bmHeight, SRCCOPY);
-        ::SelectObject(sourceDC, oldSource);
-        ::SelectObject(targetDC, oldTarget);
     }
-    if (sourceDC) ::DeleteDC(sourceDC);
-    if (targetDC) ::DeleteDC(targetDC);
-    return target;
+    return target.DetachBitmap();
 }
 }  // namespace
 
@@ -144,7 +142,6 @@ HBITMAP LoadArtworkBitmap(HMODULE module, UINT id, int dpi) {
     if (!picture || set == dpi) return picture;
     // Any other scale: the exact size the page's layout gives the control.
     const SIZE design = BitmapResourceSize(module, id);
-    HBITMAP smooth = StretchSmoothly(picture, ScaleToDpi(design.cx, dpi), ScaleToDpi(design.cy, dpi));
-    ::DeleteObject(picture);
-    return smooth;
+    CBitmap unscaled(picture);
+    return StretchSmoothly(unscaled, ScaleToDpi(design.cx, dpi), ScaleToDpi(design.cy, dpi));
 }

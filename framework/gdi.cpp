@@ -84,9 +84,6 @@ UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
 int CDC::SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
 COLORREF CDC::SetBkColor(COLORREF colour) { return ::SetBkColor(m_hDC, colour); }
 COLORREF CDC::SetTextColor(COLORREF colour) { return ::SetTextColor(m_hDC, colour); }
-int CDC::SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
-int CDC::GetMapMode() const { return ::GetMapMode(m_hDC); }
-int CDC::SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
 
 POINT CDC::SetWindowOrg(int x, int y) {
     POINT previous{};
@@ -104,7 +101,6 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF colour) {
     ::SetBkColor(m_hDC, previous);
 }
 
-int CDC::FillRect(const RECT& rect, HBRUSH brush) { return ::FillRect(m_hDC, &rect, brush); }
 int CDC::FrameRect(const RECT& rect, HBRUSH brush) { return ::FrameRect(m_hDC, &rect, brush); }
 
 void CDC::Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
@@ -116,24 +112,8 @@ void CDC::Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
     FillSolidRect(RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, bottomRight);
 }
 
-BOOL CDC::Rectangle(const RECT& rect) { return ::Rectangle(m_hDC, rect.left, rect.top, rect.right, rect.bottom); }
-
-POINT CDC::MoveTo(int x, int y) {
-    POINT previous{};
-    ::MoveToEx(m_hDC, x, y, &previous);
-    return previous;
-}
-
-BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
-BOOL CDC::DrawFocusRect(const RECT& rect) { return ::DrawFocusRect(m_hDC, &rect); }
-
 BOOL CDC::BitBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
     return ::BitBlt(m_hDC, x, y, width, height, source, sourceX, sourceY, rop);
-}
-
-BOOL CDC::StretchBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                     int sourceWidth, int sourceHeight, DWORD rop) {
-    return ::StretchBlt(m_hDC, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
 }
 
 BOOL CDC::TextOut(int x, int y, std::wstring_view text) {

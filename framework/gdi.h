@@ -38,8 +38,13 @@ protected:
 
 class CBitmap : public CGdiObject {
 public:
+    CBitmap() = default;
+    // Takes ownership of `bitmap` (null: none).
+    explicit CBitmap(HBITMAP bitmap) { Attach(bitmap); }
     operator HBITMAP() const { return static_cast<HBITMAP>(m_handle); }
     HBITMAP Handle() const { return static_cast<HBITMAP>(m_handle); }
+    // Gives up ownership without deleting.
+    HBITMAP DetachBitmap() { return static_cast<HBITMAP>(Detach()); }
     // Loads a bitmap resource of the current resource module, compressed or
     // not, as a DIB section, so that its colour depth and colour table are kept.
     BOOL LoadBitmap(UINT id);
@@ -109,26 +114,16 @@ public:
     int SetBkMode(int mode);
     COLORREF SetBkColor(COLORREF colour);
     COLORREF SetTextColor(COLORREF colour);
-    int SetStretchBltMode(int mode);
-    int GetMapMode() const;
-    int SetMapMode(int mode);
     POINT SetWindowOrg(int x, int y);
     int GetClipBox(RECT* rect) const;
     BOOL GetTextMetrics(TEXTMETRICW* metrics) const;
 
     void FillSolidRect(const RECT& rect, COLORREF colour);
-    int FillRect(const RECT& rect, HBRUSH brush);
     int FrameRect(const RECT& rect, HBRUSH brush);
     // Top and left edges in one colour, bottom and right in the other, one pixel wide.
     void Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
-    BOOL Rectangle(const RECT& rect);
-    POINT MoveTo(int x, int y);
-    BOOL LineTo(int x, int y);
-    BOOL DrawFocusRect(const RECT& rect);
 
     BOOL BitBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-    BOOL StretchBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                    int sourceWidth, int sourceHeight, DWORD rop);
 
     BOOL TextOut(int x, int y, std::wstring_view text);
     // Returns the height of the text, as the system call does; `rect` is updated with DT_CALCRECT.

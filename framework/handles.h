@@ -1,6 +1,8 @@
 // RAII owners for Win32 handles. The invalid value is part of the type, so a
 // file handle (INVALID_HANDLE_VALUE) can never be mistaken for a process or
 // mutex handle (NULL), and no handle is closed by hand on an early return.
+// Device contexts and GDI objects (bitmaps, brushes, pens, fonts, palettes)
+// have their owners in framework/gdi.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -43,8 +45,6 @@ inline void CloseKernel(HANDLE h) { ::CloseHandle(h); }
 inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void CloseKey(HKEY h) { ::RegCloseKey(h); }
 inline void FreeModuleHandle(HMODULE h) { ::FreeLibrary(h); }
-inline void DeleteGdi(HGDIOBJ h) { ::DeleteObject(h); }
-inline void DeleteMemDC(HDC h) { ::DeleteDC(h); }
 inline void DestroyIconHandle(HICON h) { ::DestroyIcon(h); }
 inline void FreeSidHandle(PSID h) { ::FreeSid(h); }
 inline void FreeTaskMemory(void* h) { ::CoTaskMemFree(h); }
@@ -56,13 +56,6 @@ using unique_hfile   = unique_any<HANDLE, handle_detail::CloseKernel, -1>;
 using unique_hfind   = unique_any<HANDLE, handle_detail::CloseFind, -1>;
 using unique_hkey    = unique_any<HKEY, handle_detail::CloseKey, 0>;
 using unique_hmodule = unique_any<HMODULE, handle_detail::FreeModuleHandle, 0>;
-using unique_hgdiobj = unique_any<HGDIOBJ, handle_detail::DeleteGdi, 0>;
-using unique_hbitmap = unique_any<HBITMAP, handle_detail::DeleteGdi, 0>;
-using unique_hbrush  = unique_any<HBRUSH, handle_detail::DeleteGdi, 0>;
-using unique_hpen    = unique_any<HPEN, handle_detail::DeleteGdi, 0>;
-using unique_hfont   = unique_any<HFONT, handle_detail::DeleteGdi, 0>;
-using unique_hpalette = unique_any<HPALETTE, handle_detail::DeleteGdi, 0>;
-using unique_hdc_mem = unique_any<HDC, handle_detail::DeleteMemDC, 0>;
 using unique_hicon   = unique_any<HICON, handle_detail::DestroyIconHandle, 0>;
 // A SID from AllocateAndInitializeSid.
 using unique_sid     = unique_any<PSID, handle_detail::FreeSidHandle, 0>;

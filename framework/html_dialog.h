@@ -22,7 +22,6 @@ public:
 
     // DOCHOSTUIFLAG_* bits the control asks its host for; set before the dialog opens.
     void SetHostFlags(DWORD flags) { m_hostFlags = flags; }
-    DWORD HostFlags() const { return m_hostFlags; }
 
     // Navigates the control; FALSE when there is no control or it refused.
     BOOL Navigate(const std::wstring& url);

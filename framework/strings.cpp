@@ -92,7 +92,6 @@ static std::wstring Widen(UINT codePage, std::string_view text) {
 }
 
 std::string NarrowAnsi(std::wstring_view text, bool* lossless) { return Narrow(CP_ACP, text, lossless); }
-std::wstring WidenAnsi(std::string_view text) { return Widen(CP_ACP, text); }
 std::string NarrowUtf8(std::wstring_view text) { return Narrow(CP_UTF8, text, nullptr); }
 std::wstring WidenUtf8(std::string_view text) { return Widen(CP_UTF8, text); }
 

@@ -33,7 +33,6 @@ std::wstring FormatText(const wchar_t* format, ...);
 // Conversions to and from the system ANSI code page. NarrowAnsi reports
 // through `lossless` whether every character had a representation.
 std::string NarrowAnsi(std::wstring_view text, bool* lossless = nullptr);
-std::wstring WidenAnsi(std::string_view text);
 std::string NarrowUtf8(std::wstring_view text);
 std::wstring WidenUtf8(std::string_view text);
 

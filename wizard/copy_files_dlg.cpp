@@ -88,7 +88,7 @@ void CPelmCopyFilesDlg::OnInstallEnded(bool failed, bool restartNeeded) {
 void CPelmCopyFilesDlg::OnTimer(UINT_PTR id) {
     if (id == kSlideshowTimer) {
         m_slideshowFrame = NextSlideshowFrame(m_slideshowFrame);
-        SetBackground(static_cast<UINT>(SlideshowBitmap(m_slideshowFrame)), BackgroundStretch);
+        SetBackground(static_cast<UINT>(SlideshowBitmap(m_slideshowFrame)));
     }
     Invalidate(TRUE);
     CPelmPage::OnTimer(id);

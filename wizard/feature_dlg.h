@@ -59,8 +59,9 @@ struct FeatureRowSpec {
 };
 
 // Creates the rows of the feature template on `page`: for row i a check
-// choice 3001 + i captioned with the name and an access key no other control
-// of the page has, and its description 4001 + i, which is also the choice's
+// choice IDC_FEATURE_BUTTON_FIRST + i captioned with the name and an access key
+// no other control of the page has, and its description IDC_FEATURE_TEXT_FIRST
+// + i, which is also the choice's
 // accessible description. The rows follow the placeholders in the tab order,
 // so Tab runs through the features before the folder and the buttons.
 void CreateFeatureRows(CWnd& page, const std::vector<FeatureRowSpec>& rows, HFONT font,

@@ -33,10 +33,10 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     m_classicOn.SetFont(m_choiceFont.Handle(), TRUE);
 
     if (m_session.Choices.Mode == InstallMode::Install) {
-        SetBackground(IDB_FINISH_INSTALL, BackgroundStretch);
+        SetBackground(IDB_FINISH_INSTALL);
         ShowWorkspaceChoice();
     } else {
-        SetBackground(IDB_FINISH_MAINTENANCE, BackgroundStretch);
+        SetBackground(IDB_FINISH_MAINTENANCE);
         m_classicOff.ShowWindow(SW_HIDE);
         m_classicOn.ShowWindow(SW_HIDE);
     }

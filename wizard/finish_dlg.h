@@ -18,7 +18,7 @@ public:
     BOOL OnCommand(UINT id, UINT code) override;
     void OnPaint() override;
 
-    // The static control of the page's text in template 110.
+    // The static control of the page's text in template IDD_FINISH.
     static constexpr int kFinishTextId = 0xFFFF;
 
 private:

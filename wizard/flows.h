@@ -22,7 +22,7 @@ enum class WizardStep {
     Error,
     QuickRemovalQuestion,  // Yes/No box without a page; returns IDYES or IDNO
     RemoveProduct,         // the engine's removal; returns 1 when it was started, else 0
-    UninstallFailedNotice, // text 2013 in the plain message box
+    UninstallFailedNotice, // Text::UninstallFailed in the plain message box
     End,
 };
 

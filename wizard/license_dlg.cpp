@@ -18,7 +18,7 @@ DWORD CALLBACK StreamFromMemFile(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, L
 
 bool LoadAgreementText(HWND richEdit, const std::wstring& path) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) return false;
+    if (!file.Open(path)) return false;
     ULONGLONG length = file.GetLength();
     if (length > 0xFFFFFFFFULL) return false;
     std::vector<BYTE> block(static_cast<size_t>(length));

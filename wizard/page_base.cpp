@@ -49,7 +49,7 @@ CPelmPage::~CPelmPage() = default;
 void CPelmPage::InitPage(UINT backgroundId, const FooterPictures& footer) {
     CBitmapDialog::OnInitDialog();
     SetIcon(m_pageIcon.get(), FALSE);
-    if (backgroundId) SetBackground(backgroundId, BackgroundStretch);
+    if (backgroundId) SetBackground(backgroundId);
     if (AttachIfPresent(IDC_HEADING, m_heading)) m_heading.SetTextColor(kWhite);
     if (footer.Back && AttachIfPresent(IDC_BACK, m_backButton)) {
         m_backButton.LoadBitmaps(footer.Back[0], footer.Back[1], footer.Back[2], footer.BackDisabled);
@@ -206,7 +206,7 @@ void CPelmPage::LayOutFromTemplate() {
         font.lfQuality = DEFAULT_QUALITY;
         font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
         lstrcpynW(font.lfFaceName, layout->FaceName.c_str(), LF_FACESIZE);
-        m_pageFont.reset(::CreateFontIndirectW(&font));
+        m_pageFont.CreateFontIndirect(&font);
     }
 
     // The dialog manager creates the controls in template order, each below
@@ -216,7 +216,7 @@ void CPelmPage::LayOutFromTemplate() {
         if (!child) break;
         if (LOWORD(::GetDlgCtrlID(child)) == LOWORD(item.Id)) {
             ::MoveWindow(child, pixels(item.X), pixels(item.Y), pixels(item.Width), pixels(item.Height), FALSE);
-            if (m_pageFont) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_pageFont.get()), FALSE);
+            if (m_pageFont) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_pageFont.Handle()), FALSE);
         }
         child = ::GetWindow(child, GW_HWNDNEXT);
     }
@@ -231,7 +231,7 @@ LRESULT CPelmPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The page's own font for everyone who asks the page (labels take their
     // parent's font, the feature rows the page's); the dialog manager keeps
     // and frees the template's font it made itself.
-    if (message == WM_GETFONT && m_pageFont) return reinterpret_cast<LRESULT>(m_pageFont.get());
+    if (message == WM_GETFONT && m_pageFont) return reinterpret_cast<LRESULT>(m_pageFont.Handle());
     if (message == WM_INITDIALOG) {
         LayOutFromTemplate();
         // The templates sit at the screen origin; a page is centred only once
@@ -274,13 +274,13 @@ void SetUpChoiceButton(CButtonST& button) {
 void ShowChoice(CButtonST& button, bool chosen) {
     button.SetChoiceKind(CButtonST::ChoiceKind::Radio);
     button.SetChosen(chosen);
-    button.SetIcons(LoadChoiceIcon(button, chosen ? IDI_CHOICE_CHOSEN : IDI_CHOICE_NOT_CHOSEN), nullptr);
+    button.SetIcon(LoadChoiceIcon(button, chosen ? IDI_CHOICE_CHOSEN : IDI_CHOICE_NOT_CHOSEN));
 }
 
 void ShowFeatureChoice(CButtonST& button, bool chosen) {
     button.SetChoiceKind(CButtonST::ChoiceKind::Check);
     button.SetChosen(chosen);
-    button.SetIcons(LoadChoiceIcon(button, chosen ? IDI_FEATURE_CHOSEN : IDI_FEATURE_NOT_CHOSEN), nullptr);
+    button.SetIcon(LoadChoiceIcon(button, chosen ? IDI_FEATURE_CHOSEN : IDI_FEATURE_NOT_CHOSEN));
 }
 
 void DescribeByNextText(CButtonST& button) {

@@ -111,17 +111,18 @@ private:
     void LayOutFromTemplate();
 
     int m_dpi = 96;
-    unique_hfont m_pageFont;
+    CFont m_pageFont;
     std::vector<std::unique_ptr<CStatic>> m_plainTexts;
 };
 
-// White link text and the link cursor: the library's cursor 136 when it has
+// White link text and the link cursor: the library's cursor IDC_LINK_CURSOR when it has
 // one, else the label's own hand cursor.
 void SetUpLinkLabel(CLabelEx& label);
 // White choice text for both states, repainted.
 void SetUpChoiceButton(CButtonST& button);
-// Shows a choice button as chosen (icon 138) or not (137); the feature
-// buttons use 131 and 132. The icon is 32 x 32 pixels at 96 dpi, scaled with
+// Shows a choice button as chosen (IDI_CHOICE_CHOSEN) or not
+// (IDI_CHOICE_NOT_CHOSEN); the feature buttons use IDI_FEATURE_CHOSEN and
+// IDI_FEATURE_NOT_CHOSEN. The icon is 32 x 32 pixels at 96 dpi, scaled with
 // the button's display. The first makes the button a radio choice, the
 // second a check box, with that state for the keyboard and screen readers.
 void ShowChoice(CButtonST& button, bool chosen);

@@ -8,10 +8,11 @@
 // Page results (what a page's modal run returns).
 inline constexpr int kResultSucceeded = 1;   // copy-files page: WM_INSTALL_FINISHED
 inline constexpr int kResultCancel = 2;      // Cancel, window close, failed installation
-inline constexpr int kResultBack = 1000;
-inline constexpr int kResultNext = 1001;
-inline constexpr int kResultWelcomeFeatures = 1017;
-inline constexpr int kResultWelcomeNext = 1018;
+// The buttons' ids: a page ends with the id of the button that ended it.
+inline constexpr int kResultBack = IDC_BACK;
+inline constexpr int kResultNext = IDC_NEXT;
+inline constexpr int kResultWelcomeFeatures = IDC_WELCOME_FEATURES;
+inline constexpr int kResultWelcomeNext = IDC_WELCOME_NEXT;
 
 // Button pictures: normal, pressed, hover.
 inline constexpr int IDB_WELCOME_FEATURES[3] = {IDB_WELCOME_FEATURES_NORMAL, IDB_WELCOME_FEATURES_PRESSED,

@@ -10,8 +10,8 @@
 // and a final message. It never restarts the machine ("/norestart" is the
 // only way it works) and never waits on another program without a limit.
 //
-// While it runs it holds the setup's single-instance mutex (text 2022 of the
-// library beside it), so no setup can start beside it.
+// While it runs it holds the setup's single-instance mutex (Text::MutexName of
+// the library beside it), so no setup can start beside it.
 //
 // Exit codes: 0 everything removed; 1 something could not be removed or a
 // record was skipped (each named in the final message); 2 no install.log
@@ -25,6 +25,7 @@
 #include "medium/uninstaller/registered_installation.h"
 #include "medium/uninstaller/removal.h"
 #include "medium/uninstaller/temporary_copy.h"
+#include "texts/local_texts.h"
 
 #include <windows.h>
 
@@ -37,17 +38,15 @@ constexpr int kRemoved = 0;
 constexpr int kLeftovers = 1;
 constexpr int kNoLog = 2;
 constexpr int kNotRegistered = 3;
-constexpr UINT kProductNameText = 2015;
-constexpr UINT kSetupMutexText = 2022;
 constexpr DWORD kMutexWaitMs = 30000;
 
 std::wstring ProductName(HMODULE resources) {
     wchar_t text[260] = {};
-    if (resources && LoadStringW(resources, kProductNameText, text, 260) > 0) return text;
+    if (resources && LoadStringW(resources, Text::ProductName.Id, text, 260) > 0) return text;
     return L"Pelmora 2016";
 }
 
-// The setup's single-instance mutex (text 2022). Held while the uninstaller
+// The setup's single-instance mutex (Text::MutexName). Held while the uninstaller
 // works, so that a setup started meanwhile (a reinstall right after the
 // removal) is refused with "another instance" instead of installing files that
 // this run then deletes. The setup gives up ownership before it starts us and
@@ -56,7 +55,7 @@ std::wstring ProductName(HMODULE resources) {
 unique_handle TakeSetupMutex(HMODULE resources) {
     wchar_t text[260] = {};
     std::wstring name = L"Pelmora2016";
-    if (resources && LoadStringW(resources, kSetupMutexText, text, 260) > 0) name = text;
+    if (resources && LoadStringW(resources, Text::MutexName.Id, text, 260) > 0) name = text;
     unique_handle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
     if (mutex) WaitForSingleObject(mutex.get(), kMutexWaitMs);
     return mutex;

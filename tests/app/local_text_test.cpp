@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The over-long string of test_texts.rc.
+constexpr int kOverLongText = 3000;
 
 HMODULE LoadAsData(const std::wstring& path) {
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -31,24 +33,24 @@ TEST_F(LocalTextTest, WithoutLibraryEveryTextIsItsDefault) {
     ASSERT_FALSE(FileExists(ResourceLibraryPath()));
     LocalText text;
     EXPECT_STREQ(LoadLocalText(text, Text::MutexName.Id, Text::MutexName.DefaultText), L"Pelmora2016");
-    EXPECT_EQ(text.Id, 2022);
+    EXPECT_EQ(text.Id, Text::MutexName.Id);
     EXPECT_EQ(text.DefaultText, Text::MutexName.DefaultText);
-    EXPECT_STREQ(LoadLocalText(text, 2010, nullptr), L"");
+    EXPECT_STREQ(LoadLocalText(text, Text::ProductRunning.Id, nullptr), L"");
     EXPECT_EQ(TextLibrary(), nullptr);
 }
 
 TEST_F(LocalTextTest, LibraryStringsWinOverDefaultsUnlessMissingOrEmpty) {
     UseLibrary(BinDir() + L"\\testtexts\\IntallerRes.dll");
     LocalText text;
-    EXPECT_STREQ(LoadLocalText(text, 2010, Text::ProductRunning.DefaultText), L"Localised: the product is running");
-    EXPECT_STREQ(LoadLocalText(text, 2022, Text::MutexName.DefaultText), L"PelmoraTestMutex");
+    EXPECT_STREQ(LoadLocalText(text, Text::ProductRunning.Id, Text::ProductRunning.DefaultText), L"Localised: the product is running");
+    EXPECT_STREQ(LoadLocalText(text, Text::MutexName.Id, Text::MutexName.DefaultText), L"PelmoraTestMutex");
     // Missing string: the default.
-    EXPECT_STREQ(LoadLocalText(text, 2021, Text::AnotherInstance.DefaultText), Text::AnotherInstance.DefaultText);
-    EXPECT_STREQ(LoadLocalText(text, 2021, nullptr), L"");
+    EXPECT_STREQ(LoadLocalText(text, Text::AnotherInstance.Id, Text::AnotherInstance.DefaultText), Text::AnotherInstance.DefaultText);
+    EXPECT_STREQ(LoadLocalText(text, Text::AnotherInstance.Id, nullptr), L"");
     // Empty string counts as not loaded.
-    EXPECT_STREQ(LoadLocalText(text, 2015, Text::ProductName.DefaultText), L"Pelmora2016");
+    EXPECT_STREQ(LoadLocalText(text, Text::ProductName.Id, Text::ProductName.DefaultText), L"Pelmora2016");
     // Longer than the buffer: cut to 999 characters, terminated.
-    EXPECT_EQ(std::wstring(LoadLocalText(text, 3000, L"short")), std::wstring(999, L'L'));
+    EXPECT_EQ(std::wstring(LoadLocalText(text, kOverLongText, L"short")), std::wstring(999, L'L'));
 }
 
 TEST_F(LocalTextTest, ProductNameFromALibraryWithAnEmptyText) {
@@ -57,7 +59,7 @@ TEST_F(LocalTextTest, ProductNameFromALibraryWithAnEmptyText) {
     ASSERT_TRUE(WriteFileBytes(folder / L"Setup.ini", ""));
     std::optional<SetupIni> ini = ReadSetupIniFile(folder / L"Setup.ini", true);
     ASSERT_TRUE(ini.has_value());
-    // An empty string is not loaded, so the default of text 2015 applies.
+    // An empty string is not loaded, so the default of Text::ProductName applies.
     EXPECT_EQ(ini->Product.ProductName, L"Pelmora2016");
 }
 
@@ -77,10 +79,10 @@ TEST_F(LocalTextTest, ShippedLibraryMatchesTheDefaults) {
         EXPECT_STREQ(LoadLocalText(text, def.Id, L"<missing>"), def.DefaultText) << def.Id;
     }
     LocalText text;
-    std::wstring invalidChars = LoadLocalText(text, 2028, L"<missing>");
+    std::wstring invalidChars = LoadLocalText(text, Text::InvalidPathCharsWelcome.Id, L"<missing>");
     EXPECT_TRUE(invalidChars == Text::InvalidPathCharsWelcome.DefaultText ||
                 invalidChars == Text::InvalidPathCharsFeature.DefaultText);
-    EXPECT_STRNE(LoadLocalText(text, 2024, L"<missing>"), L"<missing>");
+    EXPECT_STRNE(LoadLocalText(text, Text::Medium64OnSystem32.Id, L"<missing>"), L"<missing>");
 }
 
 // Pages take their templates from the library loaded as a data file: string,

@@ -189,7 +189,7 @@ TEST_F(SetupIniTest, LongValuesAreCutTo259CharactersButPackageListsAreReadWhole)
     EXPECT_EQ(m_ini.Features[0].Package, longName);
     std::optional<Message> problem = FindSetupIniProblem(m_ini, L"C:\\m");
     ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(problem->Text.Id, 2109);
+    EXPECT_EQ(problem->Text.Id, Text::PackageEntryTooLong.Id);
     EXPECT_EQ(problem->Args, std::vector<std::wstring>{L"'" + longName + L"' ([sub1])"});
 }
 
@@ -207,14 +207,14 @@ TEST(SetupIniProblems, ValuesThatWouldChangeACommandLineAreFound) {
     const std::wstring fitting(259 - 2 - medium.size() - 7 - 20 - 4, L'e');
     const Case cases[] = {
         {"sample medium", L"16.0", L"en_us", {L"pelm_express.exe", L"pelm_samples.msi", L"pelm_migrate.exe;pelm_migrate.msi"}, 0, nullptr},
-        {"quote in VERSION", L"16.0\"", L"en_us", {}, 2108, L"VERSION=16.0\" ([SETUP])"},
-        {"blank in VERSION", L"16.0 -x", L"en_us", {}, 2108, L"VERSION=16.0 -x ([SETUP])"},
-        {"quote in LANGUAGE", L"16.0", L"en\"us", {}, 2108, L"LANGUAGE=en\"us ([RES])"},
-        {"tab in LANGUAGE", L"16.0", L"en\tus", {}, 2108, L"LANGUAGE=en\tus ([RES])"},
-        {"quote in a package entry", L"16.0", L"en_us", {L"a.exe", L"b.exe;c\" -x.exe"}, 2108, L"'c\" -x.exe' ([sub2])"},
+        {"quote in VERSION", L"16.0\"", L"en_us", {}, Text::SetupIniValueRefused.Id, L"VERSION=16.0\" ([SETUP])"},
+        {"blank in VERSION", L"16.0 -x", L"en_us", {}, Text::SetupIniValueRefused.Id, L"VERSION=16.0 -x ([SETUP])"},
+        {"quote in LANGUAGE", L"16.0", L"en\"us", {}, Text::SetupIniValueRefused.Id, L"LANGUAGE=en\"us ([RES])"},
+        {"tab in LANGUAGE", L"16.0", L"en\tus", {}, Text::SetupIniValueRefused.Id, L"LANGUAGE=en\tus ([RES])"},
+        {"quote in a package entry", L"16.0", L"en_us", {L"a.exe", L"b.exe;c\" -x.exe"}, Text::SetupIniValueRefused.Id, L"'c\" -x.exe' ([sub2])"},
         {"exe entry that just fits", L"16.0", L"en_us", {fitting + L".exe"}, 0, nullptr},
-        {"exe entry one too long", L"16.0", L"en_us", {L"e" + fitting + L".exe"}, 2109, nullptr},
-        {"msi entry beyond the read room", L"16.0", L"en_us", {std::wstring(200, L'a') + L".msi;" + std::wstring(60, L'b') + L".msi"}, 2109, nullptr},
+        {"exe entry one too long", L"16.0", L"en_us", {L"e" + fitting + L".exe"}, Text::PackageEntryTooLong.Id, nullptr},
+        {"msi entry beyond the read room", L"16.0", L"en_us", {std::wstring(200, L'a') + L".msi;" + std::wstring(60, L'b') + L".msi"}, Text::PackageEntryTooLong.Id, nullptr},
     };
     for (const Case& c : cases) {
         SetupIni ini;

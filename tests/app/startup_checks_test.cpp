@@ -54,13 +54,13 @@ TEST(BitnessRefusal, RefusesExactlyTheThreeCombinations) {
         int ExpectedId;  // 0: runs
     };
     const Case table[] = {
-        {0, 1, 0, 0, 2024}, {0, 1, 1, 1, 2024},  // 64-bit medium on a 32-bit system, whatever is installed
+        {0, 1, 0, 0, Text::Medium64OnSystem32.Id}, {0, 1, 1, 1, Text::Medium64OnSystem32.Id},  // 64-bit medium on a 32-bit system, whatever is installed
         {0, 2, 0, 0, 0},                         // WOW64=2 is not a 64-bit medium for this check
         {0, 0, 0, 0, 0},    {0, 0, 1, 0, 0},     {0, 0, 1, 1, 0},
-        {1, 0, 1, 1, 2011},                      // 64-bit installed, 32-bit medium
+        {1, 0, 1, 1, Text::Installed64On32Medium.Id},                      // 64-bit installed, 32-bit medium
         {1, 0, 1, 0, 0},                         // 32-bit installed, 32-bit medium
-        {1, 1, 1, 0, 2023},                      // 32-bit installed, 64-bit medium
-        {1, 2, 1, 0, 2023},                      // any non-zero package counts here
+        {1, 1, 1, 0, Text::Installed32On64Medium.Id},                      // 32-bit installed, 64-bit medium
+        {1, 2, 1, 0, Text::Installed32On64Medium.Id},                      // any non-zero package counts here
         {1, 1, 1, 1, 0},                         // 64-bit installed, 64-bit medium: maintenance
         {1, 0, 0, 1, 0},    {1, 1, 0, 0, 0},     // nothing installed: no refusal
     };

@@ -1,5 +1,5 @@
-// The skinned page base: how the picture covers the page in each mode, which
-// controls get the hollow brush, and the palette messages.
+// The skinned page base: how the picture covers the page, which controls get
+// the hollow brush, and the palette messages.
 #include <gtest/gtest.h>
 
 #include "controls/bitmap_dialog.h"
@@ -12,7 +12,6 @@ constexpr UINT kSkin8 = 300;
 constexpr int kEdit = 100;
 constexpr int kButton = 101;
 constexpr int kStatic = 102;
-constexpr int kTrackbar = 103;
 constexpr int kClientWidth = 500;
 constexpr int kClientHeight = 300;
 
@@ -20,7 +19,6 @@ class TestPage : public CBitmapDialog {
 public:
     using CBitmapDialog::CBitmapDialog;
     CDIBitmap& Background() { return m_background; }
-    void SetMode(int mode) { m_backgroundMode = mode; }
     using CBitmapDialog::RepaintForRealizedEntries;
 };
 using ScriptedPage = ScriptedDialog<TestPage>;
@@ -59,61 +57,9 @@ void WithPage(std::function<void(TestPage&)> body) {
     ASSERT_EQ(IDOK, page.DoModal());
 }
 
-TEST(BackgroundErase, TileModeCoversThePageWithClippedTiles) {
-    WithPage([](TestPage& page) {
-        UsePicture(page, 200, 200, &Coordinates);
-        page.SetMode(BackgroundTile);
-        MemoryCanvas canvas(kClientWidth, kClientHeight);
-        EraseInto(page, canvas);
-        // Six tiles: columns at 0, 200, 400 (the last cut at 500), rows at 0
-        // and 200 (the lower one cut at 300).
-        for (int y = 0; y < kClientHeight; ++y)
-            for (int x = 0; x < kClientWidth; ++x)
-                ASSERT_EQ(Coordinates(x % 200, y % 200), canvas.Pixel(x, y)) << x << "," << y;
-    });
-}
-
-TEST(BackgroundErase, UnknownModesTile) {
-    WithPage([](TestPage& page) {
-        UsePicture(page, 200, 200, &Coordinates);
-        page.SetMode(7);
-        MemoryCanvas canvas(kClientWidth, kClientHeight);
-        EraseInto(page, canvas);
-        EXPECT_EQ(Coordinates(50, 60), canvas.Pixel(450, 260));
-    });
-}
-
-TEST(BackgroundErase, CentreModeShowsTheMiddleOfALargerPicture) {
-    WithPage([](TestPage& page) {
-        UsePicture(page, 600, 400, &Coordinates);
-        page.SetMode(BackgroundCenter);
-        MemoryCanvas canvas(kClientWidth, kClientHeight);
-        EraseInto(page, canvas);
-        for (int y = 0; y < kClientHeight; y += 7)
-            for (int x = 0; x < kClientWidth; x += 7)
-                ASSERT_EQ(Coordinates(x + 50, y + 50), canvas.Pixel(x, y)) << x << "," << y;
-    });
-}
-
-TEST(BackgroundErase, CentreModeErasesThePageFirst) {
-    WithPage([](TestPage& page) {
-        UsePicture(page, 101, 100, &Coordinates);
-        page.SetMode(BackgroundCenter);
-        MemoryCanvas canvas(kClientWidth, kClientHeight, RGB(1, 2, 3));
-        EraseInto(page, canvas);
-        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-        EXPECT_EQ(face, canvas.Pixel(0, 0));
-        EXPECT_EQ(face, canvas.Pixel(198, 150));
-        EXPECT_EQ(Coordinates(0, 0), canvas.Pixel(199, 100));   // (500 - 101) / 2 truncates to 199
-        EXPECT_EQ(Coordinates(100, 99), canvas.Pixel(299, 199));
-        EXPECT_EQ(face, canvas.Pixel(300, 150));
-    });
-}
-
-TEST(BackgroundErase, StretchModeScalesThePictureToThePage) {
+TEST(BackgroundErase, ThePictureIsStretchedOverThePage) {
     WithPage([](TestPage& page) {
         UsePicture(page, 50, 30, &Quadrants);
-        page.SetMode(BackgroundStretch);
         MemoryCanvas canvas(kClientWidth, kClientHeight);
         EraseInto(page, canvas);
         EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(5, 5));
@@ -135,10 +81,10 @@ TEST(BackgroundErase, WithoutPictureThePageErasesLikeAPlainDialog) {
 
 TEST(SetBackground, LoadsTheResourcePictureAndKeepsItWhenAnIdIsMissing) {
     WithPage([](TestPage& page) {
-        page.SetBackground(kSkin8, BackgroundStretch);
+        page.SetBackground(kSkin8);
         ASSERT_TRUE(page.Background().IsLoaded());
         EXPECT_NE(nullptr, page.Background().Palette());
-        page.SetBackground(4711, BackgroundTile);
+        page.SetBackground(4711);
         EXPECT_TRUE(page.Background().IsLoaded());
         EXPECT_EQ(64, page.Background().Width());
     });
@@ -155,7 +101,6 @@ TEST(ControlColours, StaticsAndButtonsOverThePictureAreTransparent) {
     const Case cases[] = {
         {"static", WM_CTLCOLORSTATIC, kStatic, true, true},
         {"button", WM_CTLCOLORBTN, kButton, true, true},
-        {"trackbar", WM_CTLCOLORSTATIC, kTrackbar, true, false},
         {"edit", WM_CTLCOLOREDIT, kEdit, true, false},
         {"dialog", WM_CTLCOLORDLG, 0, true, false},
         {"static without picture", WM_CTLCOLORSTATIC, kStatic, false, false},
@@ -179,7 +124,7 @@ TEST(ControlColours, StaticsAndButtonsOverThePictureAreTransparent) {
 
 TEST(Palette, RealizingWithoutChangesNeitherRepaintsNorClaimsTheMessage) {
     WithPage([](TestPage& page) {
-        page.SetBackground(kSkin8, BackgroundStretch);
+        page.SetBackground(kSkin8);
         page.UpdateWindow();
         ::ValidateRect(page.m_hWnd, nullptr);
         EXPECT_FALSE(page.RepaintForRealizedEntries(0));
@@ -191,7 +136,7 @@ TEST(Palette, RealizingWithoutChangesNeitherRepaintsNorClaimsTheMessage) {
 
 TEST(Palette, ChangesCausedByThePageOrItsControlsAreIgnored) {
     WithPage([](TestPage& page) {
-        page.SetBackground(kSkin8, BackgroundStretch);
+        page.SetBackground(kSkin8);
         page.UpdateWindow();
         for (HWND changer : {page.m_hWnd, page.GetDlgItem(kButton)}) {
             ::ValidateRect(page.m_hWnd, nullptr);

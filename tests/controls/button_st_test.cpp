@@ -12,12 +12,14 @@ namespace {
 constexpr int kHostX = 100;
 constexpr int kHostY = 100;
 constexpr COLORREF kHostColour = RGB(0, 0, 128);
-constexpr COLORREF kFace = RGB(10, 60, 10);
 constexpr COLORREF kText = RGB(255, 255, 255);
 constexpr RECT kButtonRect{20, 20, 220, 60};   // 200 x 40
 constexpr int kWidth = 200;
 constexpr int kHeight = 40;
 constexpr UINT kId = 10;
+
+// The plain button's face.
+COLORREF Face() { return ::GetSysColor(COLOR_BTNFACE); }
 
 HFONT GuiFont() { return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -35,9 +37,6 @@ protected:
     void Make(Button& button, const wchar_t* caption = L"Choice", DWORD style = 0) {
         ASSERT_TRUE(button.Create(caption, WS_CHILD | WS_VISIBLE | style, kButtonRect, &m_host, kId));
         button.SetFont(GuiFont());
-        button.SetColor(CButtonST::BackIn, kFace, FALSE);
-        button.SetColor(CButtonST::BackOut, kFace, FALSE);
-        button.SetColor(CButtonST::BackFocus, kFace, FALSE);
         button.SetColor(CButtonST::ForeIn, kText, FALSE);
         button.SetColor(CButtonST::ForeOut, kText);
         button.UpdateWindow();
@@ -69,7 +68,7 @@ TEST_F(ButtonTest, CaptionStartsTwentyPixelsRightAndIsCentredVertically) {
         const char* name;
         CButtonST& button;
         COLORREF background;
-    } cases[] = {{"plain", plain, kFace}, {"shade", shade, kHostColour}};
+    } cases[] = {{"plain", plain, Face()}, {"shade", shade, kHostColour}};
 
     const InkOrigin reference = ReferenceInk(GuiFont(), L"Choice");
     const int top = (kHeight - TextHeight(GuiFont())) / 2;
@@ -97,56 +96,29 @@ TEST_F(ButtonTest, CaptionStartsTwentyPixelsRightAndIsCentredVertically) {
 TEST_F(ButtonTest, IconSitsThreePixelsInAndPushesTheCaptionTo55) {
     CButtonST button;
     Make(button);
-    ASSERT_EQ(0u, button.SetIcons(MakeSolidIcon(32, RGB(255, 0, 0)), nullptr));
+    ASSERT_TRUE(button.SetIcon(MakeSolidIcon(32, RGB(255, 0, 0))));
     const InkOrigin reference = ReferenceInk(GuiFont(), L"Choice");
     MemoryCanvas canvas(kWidth, kHeight);
     Capture(button, canvas);
     EXPECT_TRUE(AreaIs(canvas, RECT{3, 4, 35, 36}, RGB(255, 0, 0))) << "icon not at 3, (40 - 32) / 2";
-    EXPECT_EQ(kFace, canvas.Pixel(2, 20));
-    EXPECT_EQ(kFace, canvas.Pixel(35, 20));
-    EXPECT_EQ(55 + reference.left, FirstInkColumn(canvas, RECT{36, 0, kWidth, kHeight}, kFace));
+    EXPECT_EQ(Face(), canvas.Pixel(2, 20));
+    EXPECT_EQ(Face(), canvas.Pixel(35, 20));
+    EXPECT_EQ(55 + reference.left, FirstInkColumn(canvas, RECT{36, 0, kWidth, kHeight}, Face()));
 
     ::SendMessageW(button.m_hWnd, BM_SETSTATE, TRUE, 0);
     Capture(button, canvas);
     EXPECT_TRUE(AreaIs(canvas, RECT{4, 5, 36, 37}, RGB(255, 0, 0))) << "pressed icon not moved by one";
-    EXPECT_EQ(56 + reference.left, FirstInkColumn(canvas, RECT{37, 1, kWidth - 1, kHeight - 1}, kFace));
+    EXPECT_EQ(56 + reference.left, FirstInkColumn(canvas, RECT{37, 1, kWidth - 1, kHeight - 1}, Face()));
     ::SendMessageW(button.m_hWnd, BM_SETSTATE, FALSE, 0);
 
     // Without caption the icon is centred.
     CButtonST bare;
     ASSERT_TRUE(bare.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 100, 100, 140}, &m_host, 11));
-    bare.SetColor(CButtonST::BackOut, kFace);
-    bare.SetIcons(MakeSolidIcon(32, RGB(255, 0, 0)), nullptr);
+    bare.SetIcon(MakeSolidIcon(32, RGB(255, 0, 0)));
     MemoryCanvas small(100, 40);
     Capture(bare, small);
     EXPECT_TRUE(AreaIs(small, RECT{34, 4, 66, 36}, RGB(255, 0, 0)));
-    EXPECT_EQ(kFace, small.Pixel(33, 20));
-}
-
-TEST_F(ButtonTest, OtherIconAlignmentsPlaceTheIcon) {
-    struct Case {
-        const char* name;
-        CButtonST::ImageAlign align;
-        const wchar_t* caption;
-        RECT icon;   // where the 16 x 16 icon lands on the 200 x 40 button
-    };
-    const Case cases[] = {
-        {"vertical with caption", CButtonST::AlignVertical, L"x", RECT{92, 3, 108, 19}},
-        {"vertical alone", CButtonST::AlignVertical, L"", RECT{92, 12, 108, 28}},
-        {"right with caption", CButtonST::AlignHorizontalRight, L"x", RECT{181, 12, 197, 28}},
-        {"right alone", CButtonST::AlignHorizontalRight, L"", RECT{92, 0, 108, 16}},
-    };
-    for (const Case& c : cases) {
-        CButtonST button;
-        Make(button, c.caption);
-        button.SetAlign(c.align);
-        ASSERT_EQ(0u, button.SetIcons(MakeSolidIcon(16, RGB(255, 0, 0)), nullptr));
-        MemoryCanvas canvas(kWidth, kHeight);
-        Capture(button, canvas);
-        EXPECT_TRUE(AreaIs(canvas, c.icon, RGB(255, 0, 0))) << c.name;
-        EXPECT_NE(RGB(255, 0, 0), canvas.Pixel(c.icon.left - 1, c.icon.top)) << c.name;
-        button.DestroyWindow();
-    }
+    EXPECT_EQ(Face(), small.Pixel(33, 20));
 }
 
 TEST_F(ButtonTest, FlatBorderShowsOnlyUnderTheMouse) {
@@ -156,7 +128,7 @@ TEST_F(ButtonTest, FlatBorderShowsOnlyUnderTheMouse) {
     MemoryCanvas canvas(kWidth, kHeight);
     Capture(button, canvas);
     EXPECT_FALSE(button.IsHovered());
-    EXPECT_EQ(kFace, canvas.Pixel(0, 0));
+    EXPECT_EQ(Face(), canvas.Pixel(0, 0));
 
     MoveMouseTo(ButtonCentre().x, ButtonCentre().y);
     EXPECT_TRUE(button.IsHovered());
@@ -168,10 +140,10 @@ TEST_F(ButtonTest, FlatBorderShowsOnlyUnderTheMouse) {
     EXPECT_TRUE(PumpUntil([&] { return !button.IsHovered(); }));
     button.UpdateWindow();
     CaptureClient(button.m_hWnd, canvas);
-    EXPECT_EQ(kFace, canvas.Pixel(0, 0)) << "border left behind after the mouse left";
+    EXPECT_EQ(Face(), canvas.Pixel(0, 0)) << "border left behind after the mouse left";
 }
 
-TEST_F(ButtonTest, NoHoverWithTheLeftButtonHeldOrOnNonFlatButtons) {
+TEST_F(ButtonTest, NoHoverWithTheLeftButtonHeld) {
     CButtonST button;
     Make(button);
     MoveMouseTo(Outside().x, Outside().y);
@@ -185,11 +157,6 @@ TEST_F(ButtonTest, NoHoverWithTheLeftButtonHeldOrOnNonFlatButtons) {
     press.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(1, &press, sizeof(press));
     PumpMessages(30);
-
-    MoveMouseTo(Outside().x, Outside().y);
-    button.SetFlat(FALSE);
-    MoveMouseTo(ButtonCentre().x, ButtonCentre().y);
-    EXPECT_FALSE(button.IsHovered());
     MoveMouseTo(Outside().x, Outside().y);
 }
 
@@ -209,7 +176,7 @@ TEST_F(ButtonTest, TransparentModeReusesItsSnapshotUntilSetTransparent) {
         CClientDC hostDC(m_host.m_hWnd);
         CBrush green(RGB(0, 140, 0));
         RECT all{0, 0, 400, 200};
-        hostDC.FillRect(all, green);
+        ::FillRect(hostDC, &all, green);
     }
     Capture(button, canvas);
     EXPECT_EQ(kHostColour, canvas.Pixel(2, 2)) << "snapshot not reused";
@@ -251,64 +218,21 @@ TEST_F(ButtonTest, ShadeButtonPaintsNoBackgroundOfItsOwn) {
     EXPECT_EQ(kHostColour, canvas.Pixel(2, 2));
 }
 
-TEST_F(ButtonTest, SetIconsReportsAnIconThatCannotBeQueried) {
+TEST_F(ButtonTest, SetIconReportsAnIconThatCannotBeQueried) {
     CButtonST button;
     Make(button);
-    const HICON bogus = reinterpret_cast<HICON>(static_cast<INT_PTR>(0x7777));
-    EXPECT_EQ(1u, button.SetIcons(bogus, nullptr));
-
     HICON good = MakeSolidIcon(32, RGB(255, 0, 0));
-    EXPECT_EQ(1u, button.SetIcons(good, bogus));
+    ASSERT_TRUE(button.SetIcon(good));
+    const HICON bogus = reinterpret_cast<HICON>(static_cast<INT_PTR>(0x7777));
+    EXPECT_FALSE(button.SetIcon(bogus));
     ICONINFO info{};
-    EXPECT_FALSE(::GetIconInfo(good, &info)) << "the first icon was not freed with the failure";
+    EXPECT_FALSE(::GetIconInfo(good, &info)) << "the previous icon was not freed";
     MemoryCanvas canvas(kWidth, kHeight);
     Capture(button, canvas);
-    EXPECT_EQ(kFace, canvas.Pixel(10, 20)) << "an icon is still drawn";
+    EXPECT_EQ(Face(), canvas.Pixel(10, 20)) << "an icon is still drawn";
+    EXPECT_EQ(0, button.IconSize().cx);
 
-    EXPECT_EQ(0u, button.SetIcons(nullptr, nullptr));
-}
-
-TEST(GrayscaleIcon, GreyLevelTruncatesTheWeightedSum) {
-    struct Case {
-        COLORREF colour;
-        BYTE level;
-    };
-    const Case cases[] = {
-        {RGB(255, 0, 0), 76}, {RGB(0, 255, 0), 149}, {RGB(0, 0, 255), 29},
-        {RGB(255, 255, 255), 255}, {RGB(10, 20, 30), 18}, {RGB(1, 1, 1), 1}, {RGB(200, 100, 50), 124},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.level, CButtonST::GrayLevel(c.colour)) << std::hex << c.colour;
-}
-
-COLORREF IconPattern(int x, int y) {
-    if (x < 8) return RGB(0, 0, 0);
-    return y < 8 ? RGB(255, 0, 0) : RGB(200, 100, 50);
-}
-
-TEST(GrayscaleIcon, BlackStaysBlackAndColoursTurnGrey) {
-    unique_hicon icon(MakePatternIcon(16, &IconPattern));
-    unique_hicon gray(CButtonST::CreateGrayscaleIcon(icon.get()));
-    ASSERT_TRUE(gray);
-    MemoryCanvas canvas(16, 16, RGB(9, 9, 9));
-    ASSERT_TRUE(::DrawIconEx(canvas.Dc(), 0, 0, gray.get(), 16, 16, 0, nullptr, DI_NORMAL));
-    EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(2, 2));
-    EXPECT_EQ(RGB(76, 76, 76), canvas.Pixel(10, 2));
-    EXPECT_EQ(RGB(124, 124, 124), canvas.Pixel(10, 12));
-    EXPECT_EQ(nullptr, CButtonST::CreateGrayscaleIcon(nullptr));
-}
-
-TEST_F(ButtonTest, AutoGrayIconShowsWhileTheMouseIsAway) {
-    CButtonST button;
-    Make(button, L"");
-    ASSERT_EQ(0u, button.SetIcons(MakeSolidIcon(32, RGB(255, 0, 0)), CButtonST::IconAutoGray));
-    MoveMouseTo(Outside().x, Outside().y);
-    MemoryCanvas canvas(kWidth, kHeight);
-    Capture(button, canvas);
-    EXPECT_EQ(RGB(76, 76, 76), canvas.Pixel(100, 20));
-    MoveMouseTo(ButtonCentre().x, ButtonCentre().y);
-    CaptureClient(button.m_hWnd, canvas);
-    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(100, 20));
-    MoveMouseTo(Outside().x, Outside().y);
+    EXPECT_TRUE(button.SetIcon(nullptr));
 }
 
 TEST_F(ButtonTest, DefaultPushButtonTypeFollowsSetStyle) {
@@ -323,28 +247,30 @@ TEST_F(ButtonTest, DefaultPushButtonTypeFollowsSetStyle) {
     EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), button.GetStyle() & BS_TYPEMASK) << "BM_SETSTYLE lost owner drawing";
 }
 
-TEST_F(ButtonTest, OnlyCheckBoxesKeepACheckState) {
+// The dialog manager checks radio buttons itself; a choice's state is only
+// what the page chose.
+TEST_F(ButtonTest, CheckStateIsThePagesChoiceAlone) {
     struct Case {
         const char* name;
-        DWORD type;
-        bool checkBox;
+        CButtonST::ChoiceKind kind;
+        bool chosen;
+        LRESULT expected;
     };
     const Case cases[] = {
-        {"push button", BS_PUSHBUTTON, false},
-        {"owner-drawn template", BS_OWNERDRAW, false},
-        {"check box", BS_CHECKBOX, true},
-        {"automatic check box", BS_AUTOCHECKBOX, true},
+        {"push button", CButtonST::ChoiceKind::None, true, BST_UNCHECKED},
+        {"chosen radio", CButtonST::ChoiceKind::Radio, true, BST_CHECKED},
+        {"radio not chosen", CButtonST::ChoiceKind::Radio, false, BST_UNCHECKED},
+        {"chosen check box", CButtonST::ChoiceKind::Check, true, BST_CHECKED},
+        {"check box not chosen", CButtonST::ChoiceKind::Check, false, BST_UNCHECKED},
     };
     for (const Case& c : cases) {
-        CButtonST button;
-        Make(button, L"Check", c.type);
-        button.SendMessage(BM_SETCHECK, BST_CHECKED);
-        EXPECT_EQ(c.checkBox ? 1 : 0, button.SendMessage(BM_GETCHECK)) << c.name;
-        button.SendMessage(BM_SETCHECK, BST_INDETERMINATE);
-        EXPECT_EQ(c.checkBox ? 1 : 0, button.Check()) << c.name;
-        button.SendMessage(BM_SETCHECK, BST_UNCHECKED);
+        CShadeButtonST button;
+        Make(button, L"Choice");
+        button.SetChoiceKind(c.kind);
+        button.SetChosen(c.chosen);
+        button.SendMessage(BM_SETCHECK, c.expected == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
         ::SendMessageW(button.m_hWnd, BM_CLICK, 0, 0);
-        EXPECT_EQ(c.checkBox ? 1 : 0, button.Check()) << c.name << ": a click toggles check boxes only";
+        EXPECT_EQ(c.expected, button.SendMessage(BM_GETCHECK)) << c.name;
         button.DestroyWindow();
     }
 }

@@ -18,7 +18,16 @@
 #include "tests/framework/drawing_fixture.h"
 
 namespace {
+// The showcase template of controls_test.rc.in and its controls.
 constexpr UINT kShowcase = 202;
+constexpr int kTitle = 1032;
+constexpr int kText = 1033;
+constexpr int kLink = 1020;
+constexpr int kAccept = 1003;
+constexpr int kDecline = 1004;
+constexpr int kProgress = 1040;
+constexpr int kBack = 1000;
+constexpr int kNext = 1001;
 
 COLORREF Slate(int x, int y) {
     const int shade = 40 + (x + y) / 16;
@@ -46,15 +55,15 @@ public:
     CSoftBitmapButton m_cancel;
 
     void DoDataExchange(CDataExchange* dx) override {
-        DDX_Control(dx, 1032, m_title);
-        DDX_Control(dx, 1033, m_text);
-        DDX_Control(dx, 1020, m_link);
-        DDX_Control(dx, 1003, m_accept);
-        DDX_Control(dx, 1004, m_decline);
-        DDX_Control(dx, 1040, m_progress);
-        DDX_Control(dx, 1000, m_back);
-        DDX_Control(dx, 1001, m_next);
-        DDX_Control(dx, 2, m_cancel);
+        DDX_Control(dx, kTitle, m_title);
+        DDX_Control(dx, kText, m_text);
+        DDX_Control(dx, kLink, m_link);
+        DDX_Control(dx, kAccept, m_accept);
+        DDX_Control(dx, kDecline, m_decline);
+        DDX_Control(dx, kProgress, m_progress);
+        DDX_Control(dx, kBack, m_back);
+        DDX_Control(dx, kNext, m_next);
+        DDX_Control(dx, IDCANCEL, m_cancel);
     }
 
     BOOL OnInitDialog() override {
@@ -65,16 +74,14 @@ public:
         picture.Attach(MakePatternBitmap(client.right, client.bottom, 24, &Slate));
         CClientDC screen(nullptr);
         m_background.CreateFromBitmap(&screen, &picture);
-        m_backgroundMode = BackgroundStretch;
         for (CLabelEx* label : {&m_title, &m_text, &m_link}) label->SetTextColor(RGB(255, 255, 255));
-        m_link.SetUnderline(TRUE, RGB(255, 255, 255));
         m_link.LoadFallbackLinkCursor();
         for (CShadeButtonST* button : {&m_accept, &m_decline}) {
             button->SetColor(CButtonST::ForeIn, RGB(255, 255, 255));
             button->SetColor(CButtonST::ForeOut, RGB(255, 255, 255));
         }
-        m_accept.SetIcons(MakePatternIcon(32, &ChoiceIcon), nullptr);
-        m_decline.SetIcons(MakePatternIcon(32, &ChoiceIcon), CButtonST::IconAutoGray);
+        m_accept.SetIcon(MakePatternIcon(32, &ChoiceIcon));
+        m_decline.SetIcon(MakePatternIcon(32, &ChoiceIcon));
         m_progress.SetBackgroundColor(RGB(0x3A, 0x3A, 0x3A));
         m_progress.SetBarColor(RGB(0xFC, 0xC8, 0x0F));
         m_progress.SetRange(0, 10);

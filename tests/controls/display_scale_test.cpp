@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/handles.h"
+#include "framework/gdi.h"
 
 namespace {
 
@@ -73,15 +73,15 @@ TEST(DisplayScale, APictureWithoutItsSetIsTheDesignPictureDrawnToTheDisplaysSize
     } cases[] = {{96, 64, 48}, {120, 80, 60}, {168, 112, 84}, {192, 128, 96}, {72, 48, 36}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Dpi) + " dpi");
-        unique_hbitmap picture(LoadArtworkBitmap(module, kSkin, c.Dpi));
+        CBitmap picture(LoadArtworkBitmap(module, kSkin, c.Dpi));
         ASSERT_TRUE(picture);
-        EXPECT_EQ(SizeOf(picture.get()).cx, c.Width);
-        EXPECT_EQ(SizeOf(picture.get()).cy, c.Height);
+        EXPECT_EQ(SizeOf(picture.Handle()).cx, c.Width);
+        EXPECT_EQ(SizeOf(picture.Handle()).cy, c.Height);
         // The picture itself, not a part of it: each corner keeps its quadrant.
-        EXPECT_EQ(PixelOf(picture.get(), 1, 1), RGB(255, 0, 0));
-        EXPECT_EQ(PixelOf(picture.get(), c.Width - 2, 1), RGB(0, 255, 0));
-        EXPECT_EQ(PixelOf(picture.get(), 1, c.Height - 2), RGB(0, 0, 255));
-        EXPECT_EQ(PixelOf(picture.get(), c.Width - 2, c.Height - 2), RGB(255, 255, 0));
+        EXPECT_EQ(PixelOf(picture.Handle(), 1, 1), RGB(255, 0, 0));
+        EXPECT_EQ(PixelOf(picture.Handle(), c.Width - 2, 1), RGB(0, 255, 0));
+        EXPECT_EQ(PixelOf(picture.Handle(), 1, c.Height - 2), RGB(0, 0, 255));
+        EXPECT_EQ(PixelOf(picture.Handle(), c.Width - 2, c.Height - 2), RGB(255, 255, 0));
     }
     EXPECT_EQ(LoadArtworkBitmap(module, 9999, 120), nullptr);
     EXPECT_EQ(LoadArtworkBitmap(module, 9999, 96), nullptr);
@@ -92,30 +92,30 @@ TEST(DisplayScale, APictureWithoutItsSetIsTheDesignPictureDrawnToTheDisplaysSize
 // colour table, pixel for pixel the uncompressed picture.
 TEST(DisplayScale, ARunLengthEncodedPictureLoadsAsItsUncompressedTwin) {
     HMODULE module = GetModuleHandleW(nullptr);
-    unique_hbitmap plain(LoadBitmapResource(module, kSkin));
-    unique_hbitmap encoded(LoadBitmapResource(module, kSkinEncoded));
+    CBitmap plain(LoadBitmapResource(module, kSkin));
+    CBitmap encoded(LoadBitmapResource(module, kSkinEncoded));
     ASSERT_TRUE(plain);
     ASSERT_TRUE(encoded);
     DIBSECTION section{};
-    ASSERT_EQ(GetObjectW(encoded.get(), sizeof section, &section), static_cast<int>(sizeof section));
+    ASSERT_EQ(GetObjectW(encoded.Handle(), sizeof section, &section), static_cast<int>(sizeof section));
     EXPECT_EQ(section.dsBmih.biBitCount, 8);
     EXPECT_EQ(section.dsBmih.biCompression, static_cast<DWORD>(BI_RGB));
-    ASSERT_EQ(SizeOf(encoded.get()).cx, 64);
-    ASSERT_EQ(SizeOf(encoded.get()).cy, 48);
+    ASSERT_EQ(SizeOf(encoded.Handle()).cx, 64);
+    ASSERT_EQ(SizeOf(encoded.Handle()).cy, 48);
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelOf(encoded.get(), x, y), PixelOf(plain.get(), x, y)) << x << ", " << y;
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelOf(encoded.Handle(), x, y), PixelOf(plain.Handle(), x, y)) << x << ", " << y;
     // Scaled for a display without a set of its own, like any picture.
-    unique_hbitmap scaled(LoadArtworkBitmap(module, kSkinEncoded, 120));
+    CBitmap scaled(LoadArtworkBitmap(module, kSkinEncoded, 120));
     ASSERT_TRUE(scaled);
-    EXPECT_EQ(SizeOf(scaled.get()).cx, 80);
-    EXPECT_EQ(PixelOf(scaled.get(), 78, 58), RGB(255, 255, 0));
+    EXPECT_EQ(SizeOf(scaled.Handle()).cx, 80);
+    EXPECT_EQ(PixelOf(scaled.Handle(), 78, 58), RGB(255, 255, 0));
     EXPECT_EQ(BitmapResourceSize(module, kSkinEncoded).cx, 64);
 }
 
 TEST(DisplayScale, AnEncodedPictureWhoseHeaderDoesNotFitIsRefused) {
     HMODULE module = GetModuleHandleW(nullptr);
     for (UINT id : {306u /* RLE8 said of 24-bit pixels */, 307u /* top-down */, 308u /* 300 colours */}) {
-        EXPECT_EQ(unique_hbitmap(LoadBitmapResource(module, id)).get(), nullptr) << "bitmap " << id;
+        EXPECT_EQ(CBitmap(LoadBitmapResource(module, id)).Handle(), nullptr) << "bitmap " << id;
     }
 }
 

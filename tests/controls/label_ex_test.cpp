@@ -62,44 +62,6 @@ TEST_F(LabelTest, EmptyTextDrawsNothing) {
     EXPECT_TRUE(AreaIs(canvas, RECT{0, 0, kWidth, kHeight}, kHostColour));
 }
 
-TEST_F(LabelTest, UnderlineRunsBelowTheTextFromTwoPixelsBeforeIt) {
-    Make(L"Link");
-    m_label.SetUnderline(TRUE, RGB(255, 0, 0));
-    MemoryCanvas canvas(kWidth, kHeight);
-    Draw(canvas);
-    const TEXTMETRICW metrics = Metrics();
-    const int y = (kHeight - metrics.tmHeight) / 2 + metrics.tmHeight + 1;
-    const int end = 2 + 4 * metrics.tmAveCharWidth;   // exclusive
-    EXPECT_TRUE(AreaIs(canvas, RECT{2, y, end, y + 1}, RGB(255, 0, 0)));
-    EXPECT_EQ(kHostColour, canvas.Pixel(1, y));
-    EXPECT_EQ(kHostColour, canvas.Pixel(end, y));
-}
-
-TEST_F(LabelTest, LeadingPictureIsScaledToTheHeightAndMovesTheText) {
-    Make(L"Next");
-    m_label.SetLeadingPicture(MakeSolidBitmap(10, 20, RGB(0, 255, 0)));
-    const InkOrigin reference = ReferenceInk(m_label.GetFont(), L"Next");
-    MemoryCanvas canvas(kWidth, kHeight);
-    Draw(canvas);
-    // 10 / 20 * 30 = 15 pixels wide, the full height.
-    EXPECT_TRUE(AreaIs(canvas, RECT{0, 0, 15, kHeight}, RGB(0, 255, 0)));
-    EXPECT_NE(RGB(0, 255, 0), canvas.Pixel(15, 2));
-    EXPECT_EQ(19 + reference.left, FirstInkColumn(canvas, RECT{15, 0, kWidth, kHeight}, kHostColour));
-}
-
-TEST_F(LabelTest, BorderAndBackgroundPictureFillTheLabel) {
-    Make(L"");
-    m_label.SetBorder(TRUE, RGB(255, 0, 0), RGB(0, 255, 0));
-    MemoryCanvas canvas(kWidth, kHeight);
-    Draw(canvas);
-    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(0, 0));
-    EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(5, 5));
-    m_label.SetBackgroundPicture(MakeSolidBitmap(kWidth, kHeight, RGB(9, 9, 200)));
-    Draw(canvas);
-    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(0, 0));
-    EXPECT_EQ(RGB(9, 9, 200), canvas.Pixel(1, 1));
-}
-
 TEST_F(LabelTest, CursorChangesOnlyWithALinkCursor) {
     Make(L"Link");
     const HCURSOR arrow = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));

@@ -32,7 +32,7 @@
 //
 //   driver::Process setup = driver::Process::Start(commandLine, folder);
 //   HWND page = setup.WaitForWindow(L"Pelmora2016", 10000);   // by window text
-//   driver::ClickButton(page, 1001);
+//   driver::ClickButton(page, IDC_NEXT);
 //   ...
 //   DWORD code = 0;
 //   setup.WaitForExit(30000, &code);        // false on timeout

@@ -56,7 +56,7 @@ TEST(MediumUninstaller, InteractiveRemovalShowsItsWindowAndAFinalMessage) {
     ASSERT_TRUE(run.Exited);
     EXPECT_EQ(run.ExitCode, 0u);
     ASSERT_EQ(run.Boxes.size(), 1u);
-    EXPECT_EQ(run.Boxes[0].Caption, L"Pelmora2016");  // text 2015 of the resource library beside it
+    EXPECT_EQ(run.Boxes[0].Caption, L"Pelmora2016");  // Text::ProductName of the resource library beside it
     EXPECT_EQ(run.Boxes[0].Text, L"Pelmora2016 has been removed from this computer.");
     ASSERT_FALSE(run.OtherWindows.empty());
     EXPECT_EQ(run.OtherWindows[0], L"PelmoraSampleUninstaller | Pelmora2016 - Uninstall");

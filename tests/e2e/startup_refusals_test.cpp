@@ -46,7 +46,7 @@ TEST(StartupRefusals, SecondCopyWhileTheFirstRuns) {
         HWND firstBox = first.WaitForMessageBox(30000);
         ASSERT_NE(firstBox, nullptr);
 
-        // The mutex carries text 2022, "Pelmora2016" in the English library and by default.
+        // The mutex carries Text::MutexName, "Pelmora2016" in the English library and by default.
         HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Pelmora2016");
         EXPECT_NE(mutex, nullptr);
         if (mutex) CloseHandle(mutex);
@@ -108,7 +108,7 @@ TEST(StartupRefusals, RunningProductNamedExactlyPelmExe) {
 
 // Texts come from IntallerRes.dll beside the program, and only from there: a
 // library in the working folder (or anywhere else on the search path) is not
-// loaded. The test library's text 2010 differs from the English default.
+// loaded. The test library's Text::ProductRunning differs from the English default.
 TEST(StartupTexts, ComeFromTheLibraryBesideTheProgramOnly) {
     ScratchFolder programs(L"textsrun");
     ASSERT_TRUE(PlaceStubProgram(programs / L"pelm.exe"));
@@ -170,7 +170,7 @@ TEST_P(StartupBitness, RefusesOrRuns) {
     ASSERT_EQ(run.Boxes.size(), 1u);
     EXPECT_EQ(run.Boxes[0].Caption, L"Setup");
     if (c.ExpectedText) {
-        const TextDef& expected = c.ExpectedText == 2011 ? Text::Installed64On32Medium : Text::Installed32On64Medium;
+        const TextDef& expected = c.ExpectedText == Text::Installed64On32Medium.Id ? Text::Installed64On32Medium : Text::Installed32On64Medium;
         EXPECT_EQ(run.Boxes[0].Text, expected.DefaultText);
     } else if (c.InstalledPlatform) {
         EXPECT_EQ(run.Boxes[0].Text, other.Path() + L" is not the folder in which Pelmora 2016 is installed (" +
@@ -185,13 +185,13 @@ TEST_P(StartupBitness, RefusesOrRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnSixtyFourBitWindows, StartupBitness,
-    testing::Values(BitnessCase{"i64m32", 0, L"x64", 2011},   // 64-bit installed, 32-bit medium
-                    BitnessCase{"i64m32X", 0, L"X86", 2011},  // "X86" is not "x86": the 64-bit product
-                    BitnessCase{"i32m64", 1, L"x86", 2023},   // 32-bit installed, 64-bit medium
+    testing::Values(BitnessCase{"i64m32", 0, L"x64", Text::Installed64On32Medium.Id},   // 64-bit installed, 32-bit medium
+                    BitnessCase{"i64m32X", 0, L"X86", Text::Installed64On32Medium.Id},  // "X86" is not "x86": the 64-bit product
+                    BitnessCase{"i32m64", 1, L"x86", Text::Installed32On64Medium.Id},   // 32-bit installed, 64-bit medium
                     BitnessCase{"i64m64", 1, L"x64", 0},      // 64-bit on 64-bit: runs
                     BitnessCase{"i32m32", 0, L"x86", 0},      // 32-bit on 32-bit: runs
                     BitnessCase{"none64", 1, nullptr, 0},     // nothing installed
-                    BitnessCase{"i32m2", 2, L"x86", 2023}),   // WOW64=2 counts as 64-bit here
+                    BitnessCase{"i32m2", 2, L"x86", Text::Installed32On64Medium.Id}),   // WOW64=2 counts as 64-bit here
     [](const testing::TestParamInfo<BitnessCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 namespace uninstaller_fixture {
 
-// The fixture's "Uninstall" entry: the product's name (text 2015 of the
-// library), an underscore and a language of its own.
+// The fixture's "Uninstall" entry: the product's name (Text::ProductName
+// of the library), an underscore and a language of its own.
 inline const std::wstring kEntryName = L"Pelmora2016_medium_test";
 inline const std::wstring kEntryKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + kEntryName;
 // Name of its desktop link and of its folder below Start-menu programs\Orvanti.

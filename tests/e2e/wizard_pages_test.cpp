@@ -52,7 +52,7 @@ TEST(WizardWelcome, RefusesBadFoldersAndAUsedOne) {
         EXPECT_EQ(driver::ControlText(welcome, IDC_WELCOME_FOLDER), c.ShownAfter);
         EXPECT_TRUE(IsWindowVisible(welcome));
     }
-    // Text 2028 on the Welcome page: no blank after "names:".
+    // Text::InvalidPathCharsWelcome: no blank after "names:".
     driver::SetControlText(welcome, IDC_WELCOME_FOLDER, L"C:\\a*b");
     driver::ClickButton(welcome, IDC_WELCOME_NEXT);
     driver::MessageBoxInfo chars = run.AnswerBox(IDOK);

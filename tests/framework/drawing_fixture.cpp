@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <vector>
 
-#include "framework/handles.h"
+#include "framework/gdi.h"
 
 void PumpMessages(int milliseconds) {
     const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
@@ -100,10 +100,11 @@ HBITMAP MakePatternBitmap(int width, int height, int bitsPerPixel, COLORREF (*pa
     MemoryCanvas source(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) ::SetPixelV(source.Dc(), x, y, pattern(x, y));
-    unique_hdc_mem target(::CreateCompatibleDC(nullptr));
-    HGDIOBJ previous = ::SelectObject(target.get(), section);
-    ::BitBlt(target.get(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY);
-    ::SelectObject(target.get(), previous);
+    CDC target;
+    target.CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(target.m_hDC, section);
+    ::BitBlt(target.m_hDC, 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY);
+    ::SelectObject(target.m_hDC, previous);
     return section;
 }
 
@@ -122,18 +123,19 @@ HICON MakePatternIcon(int size, COLORREF (*pattern)(int x, int y)) {
     HBITMAP colour = ::CreateCompatibleBitmap(screen, size, size);
     ::ReleaseDC(nullptr, screen);
     HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-    unique_hdc_mem dc(::CreateCompatibleDC(nullptr));
-    HGDIOBJ previous = ::SelectObject(dc.get(), colour);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(dc.m_hDC, colour);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const COLORREF c = pattern(x, y);
-            ::SetPixelV(dc.get(), x, y, c == CLR_INVALID ? RGB(0, 0, 0) : c);
+            ::SetPixelV(dc.m_hDC, x, y, c == CLR_INVALID ? RGB(0, 0, 0) : c);
         }
-    ::SelectObject(dc.get(), mask);
+    ::SelectObject(dc.m_hDC, mask);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            ::SetPixelV(dc.get(), x, y, pattern(x, y) == CLR_INVALID ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    ::SelectObject(dc.get(), previous);
+            ::SetPixelV(dc.m_hDC, x, y, pattern(x, y) == CLR_INVALID ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    ::SelectObject(dc.m_hDC, previous);
     ICONINFO info{TRUE, static_cast<DWORD>(size / 2), static_cast<DWORD>(size / 2), mask, colour};
     HICON icon = ::CreateIconIndirect(&info);
     ::DeleteObject(mask);

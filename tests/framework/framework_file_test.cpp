@@ -1,5 +1,5 @@
-// The byte streams behind picture loading: short reads at the end, seeking,
-// growing memory files, and a disk file round trip.
+// The byte streams behind the licence text: short reads at the end of memory
+// and of a disk file, and missing files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "tests/common/test_paths.h"
 
 namespace {
-TEST(MemoryFile, ReadsShortAtTheEndAndGrowsWhenWrittenPastIt) {
+TEST(MemoryFile, ReadsShortAtTheEnd) {
     const char data[] = "abcdef";
     CMemFile file(data, 6);
     char buffer[8] = {};
@@ -16,34 +16,25 @@ TEST(MemoryFile, ReadsShortAtTheEndAndGrowsWhenWrittenPastIt) {
     EXPECT_EQ(2u, file.Read(buffer, 4)) << "read past the end";
     EXPECT_EQ(0u, file.Read(buffer, 4));
     EXPECT_EQ(std::string("efcd"), std::string(buffer, 4));
-
-    EXPECT_EQ(8u, file.Seek(2, CFile::end));
-    EXPECT_TRUE(file.Write("xy", 2));
-    EXPECT_EQ(10u, file.GetLength());
-    EXPECT_EQ(0, file.Data()[6]) << "the gap is not zero-filled";
-    EXPECT_EQ(CFile::kSeekFailed, file.Seek(-11, CFile::end));
-    EXPECT_EQ(10u, file.GetPosition()) << "a failed seek moved the position";
 }
 
-TEST(DiskFile, WritesReadsAndRefusesMissingFiles) {
+TEST(DiskFile, ReadsShortAtTheEndAndRefusesMissingFiles) {
     ScratchFolder folder(L"file");
     const std::wstring path = folder / L"data.bin";
-    {
-        CFile file;
-        ASSERT_TRUE(file.Open(path, CFile::modeWrite | CFile::modeCreate));
-        EXPECT_TRUE(file.Write("0123456789", 10));
-    }
+    ASSERT_TRUE(WriteFileBytes(path, "0123456789"));
     CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    ASSERT_TRUE(file.Open(path));
     EXPECT_EQ(10u, file.GetLength());
-    EXPECT_EQ(7u, file.Seek(7, CFile::begin));
     char buffer[8] = {};
-    EXPECT_EQ(3u, file.Read(buffer, 8));
-    EXPECT_EQ(std::string("789"), std::string(buffer, 3));
-    EXPECT_FALSE(file.Write("x", 1)) << "wrote to a file opened for reading";
+    EXPECT_EQ(8u, file.Read(buffer, 8));
+    EXPECT_EQ(2u, file.Read(buffer, 8));
+    EXPECT_EQ(std::string("89"), std::string(buffer, 2));
+    file.Close();
+    EXPECT_EQ(0u, file.Read(buffer, 8)) << "read from a closed file";
 
     CFile missing;
-    EXPECT_FALSE(missing.Open(folder / L"missing.bin", CFile::modeRead));
+    EXPECT_FALSE(missing.Open(folder / L"missing.bin"));
+    EXPECT_EQ(0u, missing.GetLength());
     EXPECT_EQ(0u, missing.Read(buffer, 8));
 }
 }  // namespace

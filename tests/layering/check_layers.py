@@ -9,9 +9,18 @@ fails this check too:
     framework <- controls
     framework <- app <- engine
     wizard on top of them, program (Setup.exe) on top of everything
+    (and what they share without code: the resource ids, the text table)
+
+The medium's stand-ins (medium/) are programs of their own: they link none of
+the layers, and compile framework/folder_identity.cpp themselves. So of the
+setup's code they may include only framework/handles.h and
+framework/folder_identity.h, which need nothing else of the house, and the
+text table (the uninstaller reads the library's texts by their ids).
 
 1. Every '#include "<folder>/..."' of a layer names its own folder or one it
-   may use (headers too, which no build compiles on their own).
+   may use (headers too, which no build compiles on their own), and no
+   include climbs out of the include root with "../" (or starts at "./"):
+   every include names its folder from the root.
 2. Each layer's include root (<layer roots>/<layer>, made by the build) shows
    exactly the folders the layer may use.
 3. The compiler proves it: against a layer's root, a file that includes a
@@ -26,42 +35,81 @@ import subprocess
 import sys
 import tempfile
 
+# resources/ and texts/ hold no code. Every layer sees the ids of the resource
+# library (resources/resource_ids.h); from app/ up the program's texts with
+# their ids (texts/local_texts.h, generated from resources/local_texts.txt);
+# the pages the rest of resources/, the layout and texts they share with the
+# library.
+IDS = "resources/resource_ids.h"
 USES = {
-    "framework": [],
-    "controls": ["framework"],
-    "app": ["framework"],
-    "engine": ["framework", "app"],
-    # resources/ holds no code: only the ids the pages share with the library.
-    "wizard": ["framework", "controls", "app", "engine", "resources"],
-    "program": ["framework", "controls", "app", "engine", "wizard", "resources"],
+    "framework": [IDS],
+    "controls": ["framework", IDS],
+    "app": ["framework", IDS, "texts"],
+    "engine": ["framework", "app", IDS, "texts"],
+    "wizard": ["framework", "controls", "app", "engine", "resources", "texts"],
+    "program": ["framework", "controls", "app", "engine", "wizard", "resources", "texts"],
+    "medium": ["framework/handles.h", "framework/folder_identity.h", "texts"],
 }
+# Folders without code that layers include from: checked like the layers.
+SHARED = ["resources", "texts"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def allows(layer, folder, name):
+    """Whether `layer` may include "<folder>/<name>"."""
+    uses = USES[layer]
+    return folder == layer or folder in uses or f"{folder}/{name}" in uses
+
 SOURCE_SUFFIXES = (".h", ".cpp", ".rc")
 
 
 def sources(source_dir, folder):
+    """Every source of the folder and its subfolders."""
     root = os.path.join(source_dir, folder)
-    for name in sorted(os.listdir(root)):
-        if name.endswith(SOURCE_SUFFIXES):
-            yield os.path.join(root, name)
+    for parent, folders, names in os.walk(root):
+        folders.sort()
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.join(parent, name)
 
 
 def headers(source_dir, folder):
-    return [os.path.basename(p) for p in sources(source_dir, folder) if p.endswith(".h")]
+    """The folder's headers, as paths below it."""
+    root = os.path.join(source_dir, folder)
+    return [os.path.relpath(p, root).replace(os.sep, "/") for p in sources(source_dir, folder) if p.endswith(".h")]
 
 
 def check_includes(source_dir):
     faults = []
-    for layer, uses in USES.items():
-        allowed = set(uses) | {layer}
+    for layer in USES:
         for path in sources(source_dir, layer):
+            where = os.path.relpath(path, source_dir)
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
+                    quoted = ANY_INCLUDE.match(line)
+                    if quoted and (quoted.group(1).startswith("./") or "../" in quoted.group(1)):
+                        faults.append(f"{where}:{number}: {layer}/ includes \"{quoted.group(1)}\"; name the "
+                                      f"folder from the include root instead of climbing with ../")
                     match = INCLUDE.match(line)
-                    if match and match.group(1) in USES and match.group(1) not in allowed:
-                        faults.append(f"{os.path.relpath(path, source_dir)}:{number}: {layer}/ includes "
-                                      f"{match.group(1)}/{match.group(2)}, a layer it may not use")
+                    known = match and (match.group(1) in USES or match.group(1) in SHARED)
+                    if known and not allows(layer, match.group(1), match.group(2)):
+                        faults.append(f"{where}:{number}: {layer}/ includes "
+                                      f"{match.group(1)}/{match.group(2)}, which it may not use")
     return faults
+
+
+def shown_by(root):
+    """What an include root shows: linked folders, and the files of the
+    folders it holds itself."""
+    shown = set()
+    for entry in os.listdir(root):
+        path = os.path.join(root, entry)
+        if os.path.isdir(path) and not os.path.islink(path):
+            shown |= {f"{entry}/{name}" for name in os.listdir(path)}
+        else:
+            shown.add(entry)
+    return shown
 
 
 def check_roots(roots):
@@ -71,7 +119,7 @@ def check_roots(roots):
         if not os.path.isdir(root):
             faults.append(f"{root}: no include root for {layer}/")
             continue
-        shown = set(os.listdir(root))
+        shown = shown_by(root)
         expected = set(uses) | {layer}
         if shown != expected:
             faults.append(f"{root}: shows {sorted(shown)}, expected {sorted(expected)}")
@@ -88,6 +136,18 @@ def preprocess(compiler, definitions, root, text):
         return run.returncode == 0, run.stderr
 
 
+def folder_headers(source_dir, roots, folder):
+    """The headers of a layer or shared folder (texts/ is generated: it lies
+    in the build tree, where every root that shows it links to it)."""
+    if os.path.isdir(os.path.join(source_dir, folder)):
+        return headers(source_dir, folder)
+    for layer in USES:
+        shown = os.path.join(roots, layer, folder)
+        if os.path.isdir(shown):
+            return sorted(name for name in os.listdir(shown) if name.endswith(".h"))
+    return []
+
+
 def check_compiler(source_dir, roots, compiler, definitions):
     faults = []
     for layer, uses in USES.items():
@@ -96,13 +156,16 @@ def check_compiler(source_dir, roots, compiler, definitions):
         ok, errors = preprocess(compiler, definitions, root, own)
         if not ok:
             faults.append(f"{layer}/: its own headers do not compile against its root:\n{errors}")
-        for other in USES:
-            if other == layer or other in uses:
+        for other in [*USES, *SHARED]:
+            if other == layer:
                 continue
-            probe_header = headers(source_dir, other)[0]
-            ok, _ = preprocess(compiler, definitions, root, f'#include "{other}/{probe_header}"\n')
+            # The first header of each folder the layer may not see, whole or in part.
+            hidden = [h for h in folder_headers(source_dir, roots, other) if not allows(layer, other, h)]
+            if not hidden:
+                continue
+            ok, _ = preprocess(compiler, definitions, root, f'#include "{other}/{hidden[0]}"\n')
             if ok:
-                faults.append(f"{layer}/: including {other}/{probe_header} compiles, but {layer}/ may not use {other}/")
+                faults.append(f"{layer}/: including {other}/{hidden[0]} compiles, but {layer}/ may not use it")
     return faults
 
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/display_scale.h"
-#include "framework/handles.h"
+#include "framework/gdi.h"
 #include "tests/resources/library_fixture.h"
 
 namespace {
@@ -82,8 +82,9 @@ Rgb FromBitmap(HBITMAP bitmap) {
     out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), out.Width, -out.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    unique_hdc_mem dc(CreateCompatibleDC(nullptr));
-    GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(out.Height), out.Pixels.data(), &info, DIB_RGB_COLORS);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    GetDIBits(dc.m_hDC, bitmap, 0, static_cast<UINT>(out.Height), out.Pixels.data(), &info, DIB_RGB_COLORS);
     for (DWORD& pixel : out.Pixels) pixel &= 0xFFFFFF;
     return out;
 }
@@ -137,9 +138,9 @@ TEST_P(ArtworkTest, EveryPictureIsRunLengthEncodedAndDecodesToTheGeneratorsPixel
         const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(Module(), found)));
         EXPECT_EQ(header->biCompression, static_cast<DWORD>(BI_RLE8)) << "stored uncompressed";
 
-        unique_hbitmap decoded(LoadBitmapResource(Module(), static_cast<UINT>(id)));
+        CBitmap decoded(LoadBitmapResource(Module(), static_cast<UINT>(id)));
         ASSERT_TRUE(decoded);
-        const Rgb picture = FromBitmap(decoded.get());
+        const Rgb picture = FromBitmap(decoded.Handle());
         const Rgb plain = FromPlainFile(ReadFileBytes(PlainPicturePath(languageArtwork, file)));
         ASSERT_GT(plain.Width, 0) << "no plain picture";
         ASSERT_EQ(picture.Width, plain.Width);

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "app/local_text.h"
+#include "resources/resource_ids.h"
 #include "tests/resources/library_fixture.h"
 
 namespace {
 
-// Every text of the program that the library must hold (1999 is empty by design).
+// Every text of the program that the library must hold (DisplayNameSuffix is
+// empty by design).
 const TextDef kLibraryTexts[] = {
     Text::Publisher, Text::HelpLink, Text::NotEnoughSpace, Text::DiskSpaceQueryFailed,
     Text::RegistryCreateFailed, Text::FileMissing, Text::UninstallShortcut, Text::NotElevated,
@@ -74,7 +76,7 @@ TEST_P(LibraryTextsTest, NamesThatIdentifyTheProductAreTheSameInEveryLanguage) {
 TEST_P(LibraryTextsTest, EnglishLibraryHoldsTheProgramsEnglishTexts) {
     if (!IsEnglish()) GTEST_SKIP() << "English only";
     for (const auto& def : kLibraryTexts) {
-        // 2024's default borrows 2011's text; the library says what 2024 means.
+        // Its default borrows Installed64On32Medium's text; the library says what it means.
         if (def.Id == Text::Medium64OnSystem32.Id) continue;
         EXPECT_EQ(LibraryString(Module(), def.Id), def.DefaultText) << "string " << def.Id;
     }
@@ -103,12 +105,12 @@ TEST_P(LibraryTextsTest, HtmlPageWindowHasItsFirstDocument) {
 TEST_P(LibraryTextsTest, ResourcesCarryTheLibrarysLanguage) {
     const LANGID expected = IsEnglish() ? MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)
                                         : MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
-    for (int dialog : {102, 110}) {
-        EXPECT_NE(FindResourceExW(Module(), MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(dialog), expected), nullptr)
+    for (int dialog : {IDD_WELCOME, IDD_FINISH}) {
+        EXPECT_NE(FindResourceExW(Module(), RT_DIALOG, MAKEINTRESOURCEW(dialog), expected), nullptr)
             << "dialog " << dialog;
     }
-    // String 2001 lives in block 2001 / 16 + 1.
-    EXPECT_NE(FindResourceExW(Module(), MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(2001 / 16 + 1), expected), nullptr);
+    // A string lives in the block of sixteen that holds its id (RT_STRING).
+    EXPECT_NE(FindResourceExW(Module(), RT_STRING, MAKEINTRESOURCEW(Text::NotEnoughSpace.Id / 16 + 1), expected), nullptr);
 }
 
 // The library is loaded before anything is installed and copied around by

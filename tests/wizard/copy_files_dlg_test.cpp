@@ -5,13 +5,13 @@
 namespace {
 
 TEST(CopyFilesSlideshow, ShowsTheSixPicturesInTurnAndStartsOverAfterThirtySeconds) {
-    int frame = 1;   // 141 at initialisation
+    int frame = 1;   // IDB_SLIDE1 at initialisation
     std::vector<int> shown;
     for (int tick = 0; tick < 6; ++tick) {
         frame = NextSlideshowFrame(frame);
         shown.push_back(SlideshowBitmap(frame));
     }
-    EXPECT_EQ(shown, (std::vector<int>{142, 143, 144, 145, 146, 141}));
+    EXPECT_EQ(shown, (std::vector<int>{IDB_SLIDE2, IDB_SLIDE3, IDB_SLIDE4, IDB_SLIDE5, IDB_SLIDE6, IDB_SLIDE1}));
 }
 
 TEST(CopyFilesProgress, CountsTheStepsOfThePlanUpToItsLength) {

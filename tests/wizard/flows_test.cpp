@@ -92,12 +92,12 @@ TEST(InstallFlow, TreatsUnexpectedResultsLikeCancel) {
     // Enter (1) and the results of other pages are not in the pages' rows.
     const FlowCase cases[] = {
         {"Welcome 1", {{S::Welcome, kResultSucceeded}, {S::Error, 0}}},
-        {"Welcome 1001", {{S::Welcome, kResultNext}, {S::Error, 0}}},
-        {"Welcome 1000", {{S::Welcome, kResultBack}, {S::Error, 0}}},
-        {"Features 1018", {{S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultWelcomeNext}, {S::Error, 0}}},
+        {"Welcome Next", {{S::Welcome, kResultNext}, {S::Error, 0}}},
+        {"Welcome Back", {{S::Welcome, kResultBack}, {S::Error, 0}}},
+        {"Features Welcome Next", {{S::Welcome, kResultWelcomeFeatures}, {S::Features, kResultWelcomeNext}, {S::Error, 0}}},
         {"Licence 1", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultSucceeded}, {S::Error, 0}}},
         {"Start copy -1", {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, -1}, {S::Error, 0}}},
-        {"Copy files 1001",
+        {"Copy files Next",
          {{S::Welcome, kResultWelcomeNext}, {S::License, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultNext}, {S::Error, 0}}},
     };
     for (const auto& c : cases) PlayInstall(c);

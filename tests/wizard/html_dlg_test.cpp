@@ -11,7 +11,7 @@
 
 namespace {
 
-// The requirement window over the library's template 112. Wine here has no
+// The requirement window over the library's template IDD_HTML_PAGE. Wine here has no
 // HTML engine, so the browser shows nothing; the window must still behave.
 class RequirementWindow : public testing::Test {
 protected:

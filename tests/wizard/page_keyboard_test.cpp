@@ -35,6 +35,11 @@
 #include "wizard/wizard_session.h"
 
 namespace {
+// The feature rows the page makes: the choices and the first description.
+constexpr int kFeature1 = IDC_FEATURE_BUTTON_FIRST;
+constexpr int kFeature2 = IDC_FEATURE_BUTTON_FIRST + 1;
+constexpr int kFeature3 = IDC_FEATURE_BUTTON_FIRST + 2;
+constexpr int kFeatureText1 = IDC_FEATURE_TEXT_FIRST;
 
 using namespace keyboard_user;
 
@@ -442,7 +447,7 @@ TEST_P(PageKeyboard, FeaturesAreCheckBoxesWithAccessKeysAndDescriptions) {
     };
     Recorded<CPelmFeatureDlg> page(m_session);
     RunPage(page, [&](Person& person) {
-        CheckTabOrder(person, {3001, 3002, 3003, IDC_FEATURE_FOLDER, IDC_FEATURE_BROWSE, IDC_REQUIREMENT_LINK,
+        CheckTabOrder(person, {kFeature1, kFeature2, kFeature3, IDC_FEATURE_FOLDER, IDC_FEATURE_BROWSE, IDC_REQUIREMENT_LINK,
                                IDC_BACK, IDC_NEXT, IDCANCEL});
         CheckEveryControl(person);
         // The names' access keys avoid the page's own (B, N, R, F).
@@ -451,15 +456,15 @@ TEST_P(PageKeyboard, FeaturesAreCheckBoxesWithAccessKeysAndDescriptions) {
                                      chinese ? L"旧版转换器(&D)" : L"&Legacy converter"};
         for (int i = 0; i < 4; ++i) {
             wchar_t text[128] = L"";
-            ::GetWindowTextW(person.Control(3001 + i), text, 128);
+            ::GetWindowTextW(person.Control(IDC_FEATURE_BUTTON_FIRST + i), text, 128);
             EXPECT_EQ(std::wstring(text), captions[i]);
         }
         CheckHeard(person, {
-            {3001, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, 0, L"The program files (required)"},
-            {3002, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, 0, L"Drawings to learn from"},
-            {3003, ROLE_SYSTEM_CHECKBUTTON, 0, STATE_SYSTEM_CHECKED, L"Images of your models"},
+            {kFeature1, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, 0, L"The program files (required)"},
+            {kFeature2, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, 0, L"Drawings to learn from"},
+            {kFeature3, ROLE_SYSTEM_CHECKBUTTON, 0, STATE_SYSTEM_CHECKED, L"Images of your models"},
             {3004, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_FOCUSABLE},
-            {4001, ROLE_SYSTEM_STATICTEXT},
+            {kFeatureText1, ROLE_SYSTEM_STATICTEXT},
             {IDC_FEATURE_FOLDER, ROLE_SYSTEM_TEXT},
         });
 
@@ -467,15 +472,15 @@ TEST_P(PageKeyboard, FeaturesAreCheckBoxesWithAccessKeysAndDescriptions) {
         // chosen, stays chosen.
         person.Keys({VK_TAB});
         person.Keys({VK_TAB});
-        ASSERT_EQ(person.Focus(), 3003);
+        ASSERT_EQ(person.Focus(), kFeature3);
         person.Keys({VK_SPACE});
         EXPECT_EQ(state.Features[2].Check, 1);
-        CheckHeard(person, {{3003, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED}});
+        CheckHeard(person, {{kFeature3, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED}});
         person.Keys({VK_SPACE});
         EXPECT_EQ(state.Features[2].Check, 0);
-        CheckCommand(person, page, {VK_MENU, 'P'}, {3001}, "Alt+P on the first feature");
+        CheckCommand(person, page, {VK_MENU, 'P'}, {kFeature1}, "Alt+P on the first feature");
         EXPECT_EQ(state.Features[0].Check, 1) << "the first feature stays chosen";
-        CheckCommand(person, page, {VK_MENU, chinese ? WORD('A') : WORD('S')}, {3002}, "the second feature's key");
+        CheckCommand(person, page, {VK_MENU, chinese ? WORD('A') : WORD('S')}, {kFeature2}, "the second feature's key");
         EXPECT_EQ(state.Features[1].Check, 0);
         CheckCommand(person, page, {VK_MENU, 'L'}, {}, "a disabled feature's key");
         EXPECT_EQ(state.Features[3].Check, 0);
