@@ -43,32 +43,43 @@ std::vector<std::wstring> SplitTokens(const std::wstring& text) {
     return tokens;
 }
 
+bool IsHelpToken(const std::wstring& token) {
+    const std::wstring lower = ToLower(token);
+    for (const wchar_t* help : {L"/?", L"-?", L"/h", L"-h", L"/help", L"-help", L"--help"}) {
+        if (lower == help) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::vector<std::pair<std::wstring, std::wstring>> CommandLinePairs(const std::wstring& commandLine) {
-    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+CommandLine ParseCommandLine(const std::wstring& commandLine) {
+    CommandLine parsed;
     for (const std::wstring& raw : SplitTokens(Trim(DropQuotedProgramPath(commandLine)))) {
         std::wstring token = Trim(raw);
+        parsed.HelpRequested = parsed.HelpRequested || IsHelpToken(token);
         size_t equals = token.rfind(L'=');
         if (equals == std::wstring::npos) continue;
         std::wstring key = Trim(std::wstring_view(token).substr(0, equals));
         std::wstring value = Trim(std::wstring_view(token).substr(equals + 1));
-        if (!key.empty() && !value.empty()) pairs.emplace_back(std::move(key), std::move(value));
+        if (key.empty() || value.empty()) continue;
+        parsed.Map[key] = value;
+        parsed.Pairs.emplace_back(std::move(key), std::move(value));
     }
-    return pairs;
+    return parsed;
 }
 
-void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map) {
-    map.clear();
-    for (auto& [key, value] : CommandLinePairs(commandLine)) map[key] = std::move(value);
-}
-
-std::vector<std::wstring> ValuesOf(const std::wstring& commandLine, const std::wstring& key) {
+std::vector<std::wstring> CommandLine::ValuesOf(const std::wstring& key) const {
     std::vector<std::wstring> values;
-    for (auto& [name, value] : CommandLinePairs(commandLine)) {
-        if (name == key) values.push_back(std::move(value));
+    for (const auto& [name, value] : Pairs) {
+        if (name == key) values.push_back(value);
     }
     return values;
+}
+
+const std::wstring* CommandLine::Find(const std::wstring& key) const {
+    auto found = Map.find(key);
+    return found == Map.end() ? nullptr : &found->second;
 }
 
 std::wstring TargetDirFromCommandLine(const std::wstring& value) {
@@ -81,7 +92,7 @@ std::vector<std::wstring> UnknownKeys(const CommandLineMap& map) {
     std::vector<std::wstring> unknown;
     for (const auto& [key, value] : map) {
         bool known = false;
-        for (const wchar_t* name : {kKeyQuiet, kKeyUninstall, kKeyTargetDir, kKeyNum, kKeyLog, kKeyUnattended}) {
+        for (const wchar_t* name : {kKeyQuiet, kKeyUninstall, kKeyTargetDir, kKeyNum, kKeyLog, kKeyUnattended, kKeyPlan}) {
             if (key == name) known = true;
         }
         if (!known) unknown.push_back(key);
@@ -92,14 +103,4 @@ std::vector<std::wstring> UnknownKeys(const CommandLineMap& map) {
 bool IsUnattendedRun(const CommandLineMap& map) {
     auto found = map.find(kKeyUnattended);
     return found != map.end() && found->second == L"1";
-}
-
-bool IsHelpRequest(const std::wstring& commandLine) {
-    for (const std::wstring& raw : SplitTokens(Trim(DropQuotedProgramPath(commandLine)))) {
-        std::wstring token = ToLower(Trim(raw));
-        for (const wchar_t* help : {L"/?", L"-?", L"/h", L"-h", L"/help", L"-help", L"--help"}) {
-            if (token == help) return true;
-        }
-    }
-    return false;
 }

@@ -18,17 +18,27 @@ inline constexpr wchar_t kKeyLog[] = L"LOG";
 // the command lines of other installers they deploy; it has the key=value
 // form and upper case of TARGETDIR and NUM.
 inline constexpr wchar_t kKeyUnattended[] = L"SUPPRESSMSGBOXES";
+// PLAN=1 with a silent road: the run writes the plan of what it would do to
+// the log and to standard output, makes its checks, and changes nothing.
+inline constexpr wchar_t kKeyPlan[] = L"PLAN";
 
-// The key=value pairs of the whole process command line (program path
-// included), in the order they were written, repeated keys included.
-std::vector<std::pair<std::wstring, std::wstring>> CommandLinePairs(const std::wstring& commandLine);
+// The whole process command line (program path included), parsed once.
+struct CommandLine {
+    // The key=value pairs in the order they were written, repeated keys included.
+    std::vector<std::pair<std::wstring, std::wstring>> Pairs;
+    // The pairs by key; a later pair with the same key replaces the earlier value.
+    CommandLineMap Map;
+    // An argument asks for the usage text: "/?", "-?", "/h", "-h", "/help",
+    // "-help" or "--help", in any case.
+    bool HelpRequested = false;
 
-// Fills `map` from the whole process command line; a later pair with the
-// same key replaces the earlier value.
-void ParseCommandLine(const std::wstring& commandLine, CommandLineMap& map);
+    // Every value given for `key`, in order (the map keeps only the last).
+    std::vector<std::wstring> ValuesOf(const std::wstring& key) const;
+    // The value of `key`, or nothing.
+    const std::wstring* Find(const std::wstring& key) const;
+};
 
-// Every value given for `key`, in order (the map keeps only the last).
-std::vector<std::wstring> ValuesOf(const std::wstring& commandLine, const std::wstring& key);
+CommandLine ParseCommandLine(const std::wstring& commandLine);
 
 // The folder of a TARGETDIR value: the parser keeps quotes, so leading and
 // then trailing double quotes are removed, then trailing backslashes.
@@ -42,7 +52,3 @@ std::vector<std::wstring> UnknownKeys(const CommandLineMap& map);
 
 // SUPPRESSMSGBOXES with the value exactly "1".
 bool IsUnattendedRun(const CommandLineMap& map);
-
-// True when an argument (after the program path) asks for the usage text:
-// "/?", "-?", "/h", "-h", "/help", "-help" or "--help", in any case.
-bool IsHelpRequest(const std::wstring& commandLine);

@@ -77,24 +77,20 @@ FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* of
     return refusal;
 }
 
-TextDef RefusalText(FolderRefusal refusal, FolderPage page) {
+TextDef RefusalText(FolderRefusal refusal, FolderAsker asker) {
     switch (refusal) {
     case FolderRefusal::DriveRoot: return Text::DriveRootRefused;
     case FolderRefusal::InvalidChars:
-        return page == FolderPage::Welcome ? Text::InvalidPathCharsWelcome : Text::InvalidPathCharsFeature;
+        return asker == FolderAsker::FeaturePage ? Text::InvalidPathCharsFeature : Text::InvalidPathCharsWelcome;
     default: break;
     }
     return Text::PathInputError;
 }
 
-std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
-                                  const std::wstring& offending) {
-    switch (refusal) {
-    case FolderRefusal::PathInputError:
-    case FolderRefusal::DriveRoot:
-    case FolderRefusal::InvalidChars: return LoadText(RefusalText(refusal, page));
-    default: return InstallFolderRefusalMessage(refusal, folder, offending);
-    }
+std::wstring NormaliseTypedFolder(FolderAsker asker, const std::wstring& typed, bool& keptBackslash) {
+    std::wstring text = asker == FolderAsker::WelcomePage ? CollapseDoubledBackslashes(typed) : typed;
+    keptBackslash = KeepOneTrailingBackslash(text);
+    return text;
 }
 
 std::wstring DiskSpaceDrive(const std::wstring& targetDir) {
@@ -311,25 +307,60 @@ FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, const Registe
     return FolderFactsVerdict(facts);
 }
 
-std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstring& folder,
-                                         const std::wstring& offending) {
+Message FolderRefusalMessage(FolderRefusal refusal, FolderAsker asker, const std::wstring& folder,
+                             const std::wstring& offending) {
     const std::wstring& named = offending.empty() ? folder : offending;
     switch (refusal) {
-    case FolderRefusal::None: return L"";
-    case FolderRefusal::PathInputError: return LoadText(Text::PathInputError);
-    case FolderRefusal::DriveRoot: return LoadText(Text::DriveRootRefused);
-    case FolderRefusal::InvalidChars: return LoadText(Text::InvalidPathCharsWelcome);
-    case FolderRefusal::ReservedName: return FillPlaceholders(LoadText(Text::ReservedFolderName), {named});
-    case FolderRefusal::TrailingDotOrBlank:
-        return FillPlaceholders(LoadText(Text::FolderNameEndsInDot), {named});
-    case FolderRefusal::TooLong:
-        return FillPlaceholders(LoadText(Text::FolderPathTooLong), {DecimalText(kMaxInstallFolderLength)});
-    case FolderRefusal::FileInTheWay: return FillPlaceholders(LoadText(Text::FileInTheWay), {named});
-    case FolderRefusal::Unreachable: return FillPlaceholders(LoadText(Text::FolderUnreachable), {folder});
-    case FolderRefusal::NotWritable: return FillPlaceholders(LoadText(Text::FolderNotWritable), {folder});
-    case FolderRefusal::ForeignContent: return FillPlaceholders(LoadText(Text::FolderOfAnotherProgram), {folder});
-    case FolderRefusal::OtherFolderRegistered:
-        return FillPlaceholders(LoadText(Text::InstalledInAnotherFolder), {offending, folder});
+    case FolderRefusal::None:
+    case FolderRefusal::PathInputError:
+    case FolderRefusal::DriveRoot:
+    case FolderRefusal::InvalidChars: return TextMessage(RefusalText(refusal, asker));
+    case FolderRefusal::ReservedName: return TextMessage(Text::ReservedFolderName, {named});
+    case FolderRefusal::TrailingDotOrBlank: return TextMessage(Text::FolderNameEndsInDot, {named});
+    case FolderRefusal::TooLong: return TextMessage(Text::FolderPathTooLong, {DecimalText(kMaxInstallFolderLength)});
+    case FolderRefusal::FileInTheWay: return TextMessage(Text::FileInTheWay, {named});
+    case FolderRefusal::Unreachable: return TextMessage(Text::FolderUnreachable, {folder});
+    case FolderRefusal::NotWritable: return TextMessage(Text::FolderNotWritable, {folder});
+    case FolderRefusal::ForeignContent: return TextMessage(Text::FolderOfAnotherProgram, {folder});
+    case FolderRefusal::OtherFolderRegistered: return TextMessage(Text::InstalledInAnotherFolder, {offending, folder});
     }
-    return LoadText(Text::PathInputError);
+    return TextMessage(Text::PathInputError);
+}
+
+namespace {
+
+FolderJudgement JudgeSilentFolder(const std::wstring& folder, const RegisteredInstallation& registered) {
+    FolderJudgement judgement;
+    std::wstring resolved;
+    judgement.Refusal = CheckInstallFolderText(folder, resolved, judgement.Offending);
+    if (judgement.Refusal == FolderRefusal::None) {
+        judgement.Refusal = CheckInstallFolderOnDisk(resolved, registered, judgement.Offending);
+    }
+    const bool registeredFolder = judgement.Refusal == FolderRefusal::None && registered.Registered() &&
+                                  SameFolder(resolved, registered.Folder);
+    judgement.Folder = registeredFolder ? registered.Folder : resolved;
+    return judgement;
+}
+
+FolderJudgement JudgeTypedFolder(FolderAsker asker, const std::wstring& folder, const RegisteredInstallation& registered) {
+    FolderJudgement judgement;
+    judgement.Folder = folder;
+    judgement.Refusal = asker == FolderAsker::WelcomePage ? CheckWelcomeFolder(folder, &judgement.Offending)
+                                                          : CheckFeatureFolder(folder, &judgement.Offending);
+    if (judgement.Refusal == FolderRefusal::None) {
+        judgement.Refusal = CheckFolderForInstallation(folder, registered, judgement.Offending);
+    }
+    return judgement;
+}
+
+}  // namespace
+
+FolderJudgement JudgeInstallFolder(FolderAsker asker, const std::wstring& folder,
+                                   const RegisteredInstallation& registered) {
+    if (asker == FolderAsker::SilentRoad) return JudgeSilentFolder(folder, registered);
+    return JudgeTypedFolder(asker, folder, registered);
+}
+
+Message FolderJudgementMessage(const FolderJudgement& judgement, FolderAsker asker) {
+    return FolderRefusalMessage(judgement.Refusal, asker, judgement.Folder, judgement.Offending);
 }

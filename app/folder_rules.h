@@ -1,13 +1,16 @@
-// The rules by which an installation folder is accepted: the Welcome and
-// feature pages' text checks, the folder a Browse choice turns into, and the
-// complete check that the silent installation makes of its folder (from the
-// command line or Setup.ini) before anything changes. Whose folder it is
-// decides app/registered_installation. The decisions are pure functions,
-// tested by tables; only the *OnDisk and CheckFolderForInstallation ask Windows.
+// The rules by which an installation folder is accepted, for every road that
+// asks (JudgeInstallFolder): the complete check that the silent installation
+// makes of its folder (from the command line or Setup.ini) before anything
+// changes, and the Welcome and feature pages' checks of the folder typed;
+// also the folder a Browse choice turns into. Whose folder it is decides
+// app/registered_installation. The decisions are pure functions, tested by
+// tables; only the *OnDisk, CheckFolderForInstallation and JudgeInstallFolder
+// ask Windows. Nothing here shows a message: refusals are values.
 #pragma once
 #include <string>
 
 #include "app/local_text.h"
+#include "app/message.h"
 #include "app/registered_installation.h"
 
 enum class FolderRefusal {
@@ -79,12 +82,6 @@ FolderRefusal CheckInstallFolderOnDisk(const std::wstring& folder, const Registe
 FolderRefusal CheckFolderForInstallation(const std::wstring& folder, const RegisteredInstallation& registered,
                                          std::wstring& offending);
 
-// The message of a refusal of the complete check, `offending` (or the folder)
-// put into the texts that name it; for OtherFolderRegistered `offending` is
-// the registered folder.
-std::wstring InstallFolderRefusalMessage(FolderRefusal refusal, const std::wstring& folder,
-                                         const std::wstring& offending);
-
 // Welcome step 2: collapses doubled backslashes until none is left. The
 // leading "\\" of a network path survives, so \\server\share\folder stays a
 // network path (and is then spared the disk-space check).
@@ -106,14 +103,43 @@ FolderRefusal CheckFeatureFolder(const std::wstring& targetDir, std::wstring* of
 // length budget (trailing backslashes not counted).
 FolderRefusal CheckFolderComponents(const std::wstring& folder, std::wstring& offending);
 
-// The message text of a refusal; the invalid characters' text has a different English default on each page.
-enum class FolderPage { Welcome, Features };
-TextDef RefusalText(FolderRefusal refusal, FolderPage page);
+// Who asks about a folder: the rules differ a little between them.
+enum class FolderAsker { SilentRoad, WelcomePage, FeaturePage };
 
-// The message a page shows for a refusal: RefusalText's text, with the
-// folder or the offending component put into those texts that name one.
-std::wstring FolderRefusalMessage(FolderRefusal refusal, FolderPage page, const std::wstring& folder,
-                                  const std::wstring& offending);
+// The text of the three refusals of the folder's text (Text::PathInputError,
+// the invalid characters' text, Text::DriveRootRefused); the invalid
+// characters' text has a different English default on the feature page.
+TextDef RefusalText(FolderRefusal refusal, FolderAsker asker);
+
+// What the asker is told about a refusal: the text, with the folder or the
+// offending component (for OtherFolderRegistered: the registered folder)
+// put into those texts that name one.
+Message FolderRefusalMessage(FolderRefusal refusal, FolderAsker asker, const std::wstring& folder,
+                             const std::wstring& offending);
+
+// The folder text a page goes on with: the Welcome page collapses doubled
+// backslashes; both keep exactly one trailing backslash. `keptBackslash`
+// tells that the text ended in "\" (the page then shows the text again).
+std::wstring NormaliseTypedFolder(FolderAsker asker, const std::wstring& typed, bool& keptBackslash);
+
+struct FolderJudgement {
+    FolderRefusal Refusal = FolderRefusal::None;
+    std::wstring Folder;     // the folder to install into (refused: the folder judged)
+    std::wstring Offending;  // refused: what the message names
+};
+
+// The one check of an installation folder before anything is installed into it.
+// The silent road makes the complete check of the folder as given (its text,
+// then the disk: reachable, no file in the way, the final path's length,
+// whose folder it is, a write probe that leaves nothing); the registered
+// folder keeps the spelling it was registered with, so that the entry, the
+// setup record and the uninstaller's target stay one text. The pages check the
+// text typed (NormaliseTypedFolder's), then the final path's length and whose
+// folder it is; the folder is the text.
+FolderJudgement JudgeInstallFolder(FolderAsker asker, const std::wstring& folder,
+                                   const RegisteredInstallation& registered);
+// What the asker is told about a refused folder.
+Message FolderJudgementMessage(const FolderJudgement& judgement, FolderAsker asker);
 
 // The drive part handed to the disk-space check: the text before the first "\".
 std::wstring DiskSpaceDrive(const std::wstring& targetDir);

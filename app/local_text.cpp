@@ -1,21 +1,30 @@
 #include "app/local_text.h"
 
-#include "app/setup_state.h"
 #include "framework/startup_trace.h"
+#include "framework/strings.h"
 
+#include <atomic>
 #include <cwchar>
 
-std::wstring ResourceLibraryPath() { return SetupFolder() + L"\\IntallerRes.dll"; }
+namespace {
+// Loaded once on the main thread at start-up; read by the install thread too.
+std::atomic<HMODULE> g_library{nullptr};
+}  // namespace
+
+std::wstring ResourceLibraryPath() { return ModuleFolder(nullptr) + L"\\IntallerRes.dll"; }
 
 HMODULE LoadResourceLibrary() {
-    SetupState& state = State();
-    if (!state.ResourceModule) {
+    if (!g_library) {
         TraceSpan span("resource library: load");
-        state.ResourceModule = LoadLibraryExW(ResourceLibraryPath().c_str(), nullptr,
-                                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        g_library = LoadLibraryExW(ResourceLibraryPath().c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     }
-    return state.ResourceModule;
+    return g_library;
 }
+
+HMODULE TextLibrary() { return g_library; }
+
+void SetTextLibrary(HMODULE library) { g_library = library; }
 
 const wchar_t* LoadLocalText(LocalText& text, int id, const wchar_t* defaultText) {
     text.Id = id;

@@ -27,8 +27,13 @@ std::wstring LoadText(const TextDef& def);
 
 // Loads IntallerRes.dll from the setup program's own folder, by full path and
 // as a resource-only data file (it holds no code), unless it is loaded
-// already; keeps the handle in State().ResourceModule. Null when missing.
+// already; texts are loaded from it from then on. Null when missing.
 HMODULE LoadResourceLibrary();
+
+// The library texts are loaded from (null: none, the defaults are used), and
+// another one to load them from (tests; the caller keeps it loaded).
+HMODULE TextLibrary();
+void SetTextLibrary(HMODULE library);
 
 // Full path of the resource library beside the setup program.
 std::wstring ResourceLibraryPath();

@@ -16,10 +16,10 @@ constexpr DWORD kLocationRoomBytes = 260 * sizeof(wchar_t);
 
 }  // namespace
 
-RegisteredInstallation ReadRegisteredInstallation(const SetupState& state) {
+RegisteredInstallation ReadRegisteredInstallation(const ProductInfo& product) {
     RegisteredInstallation registered;
     unique_hkey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(state).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
                       key.put()) != ERROR_SUCCESS) {
         key.release();
         return registered;

@@ -12,7 +12,7 @@
 #pragma once
 #include <string>
 
-#include "app/setup_state.h"
+#include "app/setup_ini.h"
 
 struct RegisteredInstallation {
     // The entry's InstallLocation without trailing separators; empty when
@@ -22,9 +22,8 @@ struct RegisteredInstallation {
     bool Registered() const { return !Folder.empty(); }
 };
 
-// Reads the product's "Uninstall" entry (app/uninstall_entry) for `state`'s
-// product and language.
-RegisteredInstallation ReadRegisteredInstallation(const SetupState& state);
+// Reads the product's "Uninstall" entry (app/uninstall_entry) for its name and language.
+RegisteredInstallation ReadRegisteredInstallation(const ProductInfo& product);
 
 // True when the key exists below HKEY_LOCAL_MACHINE (32-bit view).
 bool MachineKeyExists(const std::wstring& key);

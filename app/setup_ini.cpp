@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -96,45 +95,61 @@ int BoundedFeatureCount(int count) {
     return count > kMaxFeatureCount ? kMaxFeatureCount : count;
 }
 
-int ReadSetupIniFile(const std::wstring& path, SetupState& state) {
-    if (!IsExistingFile(path)) return 0;
-    const std::wstring& file = path;
+namespace {
 
-    state.ProductName = ValueOrFallback(LoadText(Text::ProductName), L"Pelmora 2016");
-    state.CompanyName = ValueOrFallback(ReadText(file, L"SETUP", L"COMPANYNAME", L""), L"Orvanti");
-    state.Version = ValueOrFallback(ReadText(file, L"SETUP", L"VERSION", L""), L"16.0");
+// The product's names, bitness and flags; the product name comes from the library.
+ProductInfo ReadProduct(const std::wstring& file) {
+    ProductInfo product;
+    product.ProductName = ValueOrFallback(LoadText(Text::ProductName), L"Pelmora 2016");
+    product.CompanyName = ValueOrFallback(ReadText(file, L"SETUP", L"COMPANYNAME", L""), L"Orvanti");
+    product.Version = ValueOrFallback(ReadText(file, L"SETUP", L"VERSION", L""), L"16.0");
+    product.Is64BitPackage = ReadInt(file, L"SETUP", L"WOW64", 0);
+    product.Language = ReadText(file, L"RES", L"LANGUAGE", L"");
+    product.LanguageLower = ToLower(product.Language);
+    product.LanguageId = LanguageIdFor(product.Language);
+    product.NetTest = ReadInt(file, L"RES", L"NetTest", 0);
+    return product;
+}
 
-    state.Is64BitPackage = ReadInt(file, L"SETUP", L"WOW64", 0);
+// The 64-bit product's folder comes from [SETUP] PATH; the 32-bit product's
+// from the section of the system's bitness.
+std::wstring ReadDefaultFolder(const std::wstring& file, int is64BitPackage, bool is64BitSystem) {
     std::wstring target;
-    if (state.Is64BitPackage == 1) {
+    if (is64BitPackage == 1) {
         target = ReadText(file, L"SETUP", L"PATH", L"C:\\Program Files\\Orvanti\\Pelmora2016\\");
-    } else if (state.Is64BitSystem == 1) {
+    } else if (is64BitSystem) {
         target = ReadText(file, L"x64", L"SETUP_DEST", L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016");
     } else {
         target = ReadText(file, L"x86", L"SETUP_DEST", L"C:\\Program Files\\Orvanti\\Pelmora2016");
     }
-    state.TargetDir = TrimRight(Trim(target), L'\\');
+    return TrimRight(Trim(target), L'\\');
+}
 
-    state.Language = ReadText(file, L"RES", L"LANGUAGE", L"");
-    state.LanguageLower = ToLower(state.Language);
-    state.LanguageId = LanguageIdFor(state.Language);
-    state.NetTest = ReadInt(file, L"RES", L"NetTest", 0);
-
-    state.FeatureCount = BoundedFeatureCount(ReadInt(file, L"packnum", L"count", 0));
-    state.Features.assign(static_cast<size_t>(state.FeatureCount), FeatureRecord{});
-    for (int n = 1; n <= state.FeatureCount; ++n) {
-        std::wstring section = FeatureSection(static_cast<size_t>(n));
-        FeatureRecord& feature = state.Features[static_cast<size_t>(n - 1)];
+std::vector<FeatureRecord> ReadFeatures(const std::wstring& file) {
+    std::vector<FeatureRecord> features(static_cast<size_t>(BoundedFeatureCount(ReadInt(file, L"packnum", L"count", 0))));
+    for (size_t n = 1; n <= features.size(); ++n) {
+        const std::wstring section = FeatureSection(n);
+        FeatureRecord& feature = features[n - 1];
         feature.Name = ReadText(file, section.c_str(), L"name", L"");
         feature.Description = ReadText(file, section.c_str(), L"description", L"");
         feature.Package = ReadWholeText(file, section.c_str(), L"package");
         feature.Check = ReadInt(file, section.c_str(), L"check", 0);
         feature.Enable = ReadInt(file, section.c_str(), L"enable", 1);
     }
+    return features;
+}
 
-    state.Classic = ReadInt(file, L"SETUP", L"CLASSIC", 0);
-    state.Num = ReadInt(file, L"SETUP", L"NUM", 1);
-    return 1;
+}  // namespace
+
+std::optional<SetupIni> ReadSetupIniFile(const std::wstring& path, bool is64BitSystem) {
+    if (!IsExistingFile(path)) return std::nullopt;
+    SetupIni ini;
+    ini.Product = ReadProduct(path);
+    ini.TargetDir = ReadDefaultFolder(path, ini.Product.Is64BitPackage, is64BitSystem);
+    ini.Features = ReadFeatures(path);
+    ini.Classic = ReadInt(path, L"SETUP", L"CLASSIC", 0);
+    ini.Num = ReadInt(path, L"SETUP", L"NUM", 1);
+    return ini;
 }
 
 namespace {
@@ -145,25 +160,26 @@ bool HoldsQuoteOrBlank(const std::wstring& value) {
 
 }  // namespace
 
-std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, const std::wstring& setupFolder) {
-    if (HoldsQuoteOrBlank(state.Version)) {
-        return SetupIniProblem{Text::SetupIniValueRefused, L"VERSION=" + state.Version + L" ([SETUP])"};
+std::optional<Message> FindSetupIniProblem(const SetupIni& ini, const std::wstring& setupFolder) {
+    const ProductInfo& product = ini.Product;
+    if (HoldsQuoteOrBlank(product.Version)) {
+        return TextMessage(Text::SetupIniValueRefused, {L"VERSION=" + product.Version + L" ([SETUP])"});
     }
-    if (HoldsQuoteOrBlank(state.Language)) {
-        return SetupIniProblem{Text::SetupIniValueRefused, L"LANGUAGE=" + state.Language + L" ([RES])"};
+    if (HoldsQuoteOrBlank(product.Language)) {
+        return TextMessage(Text::SetupIniValueRefused, {L"LANGUAGE=" + product.Language + L" ([RES])"});
     }
     // "<setup>\files\<entry>" -passive -norestart, and <setup>\Msi\<entry>.
     const size_t programLineAround = 2 + setupFolder.size() + wcslen(L"\\files\\") + wcslen(L" -passive -norestart");
     const size_t packagePathAround = setupFolder.size() + wcslen(L"\\Msi\\");
-    for (size_t i = 0; i < state.Features.size(); ++i) {
+    for (size_t i = 0; i < ini.Features.size(); ++i) {
         const std::wstring section = L"[" + FeatureSection(i + 1) + L"]";
         size_t offset = 0;  // where the entry starts in the list as read
-        for (const std::wstring& entry : SplitFeaturePackages(state.Features[i].Package)) {
+        for (const std::wstring& entry : SplitFeaturePackages(ini.Features[i].Package)) {
             const std::wstring named = L"'" + entry + L"' (" + section + L")";
-            if (entry.find(L'"') != std::wstring::npos) return SetupIniProblem{Text::SetupIniValueRefused, named};
+            if (entry.find(L'"') != std::wstring::npos) return TextMessage(Text::SetupIniValueRefused, {named});
             const size_t needed = entry.size() + (IsExecutableEntry(entry) ? programLineAround : packagePathAround);
             if (offset + entry.size() > kSetupIniValueRoom - 1 || needed > kSetupIniValueRoom - 1) {
-                return SetupIniProblem{Text::PackageEntryTooLong, named};
+                return TextMessage(Text::PackageEntryTooLong, {named});
             }
             offset += entry.size() + 1;
         }
@@ -171,16 +187,10 @@ std::optional<SetupIniProblem> FindSetupIniProblem(const SetupState& state, cons
     return std::nullopt;
 }
 
-std::wstring SetupIniProblemMessage(const SetupIniProblem& problem) {
-    return FillPlaceholders(LoadText(problem.Text), {problem.Named});
-}
-
-int ReadSetupIni() { return ReadSetupIniFile(SetupIniPath(SetupFolder()), State()); }
-
-void WriteFeatureChecks(const std::wstring& installedSetupIni, const SetupState& state) {
-    for (size_t i = 0; i < state.Features.size(); ++i) {
-        WritePrivateProfileStringW(FeatureSection(i + 1).c_str(), L"check",
-                                   DecimalText(state.Features[i].Check).c_str(), installedSetupIni.c_str());
+void WriteFeatureChecks(const std::wstring& installedSetupIni, const std::vector<FeatureRecord>& features) {
+    for (size_t i = 0; i < features.size(); ++i) {
+        WritePrivateProfileStringW(FeatureSection(i + 1).c_str(), L"check", DecimalText(features[i].Check).c_str(),
+                                   installedSetupIni.c_str());
     }
 }
 
@@ -193,12 +203,10 @@ bool IsFeatureInstalled(const std::wstring& installedSetupIni, int index) {
     return ReadInt(installedSetupIni, section.c_str(), L"check", 0) == 1;
 }
 
-void ReloadInstalledChoices(const std::wstring& installedSetupIni, SetupState& state) {
+void ReloadInstalledChoices(const std::wstring& installedSetupIni, std::vector<FeatureRecord>& features, int& classic) {
     if (!PathExists(installedSetupIni)) return;
-    const int count = std::min<int>(state.FeatureCount, static_cast<int>(state.Features.size()));
-    for (int i = 0; i < count; ++i) {
-        const std::wstring section = FeatureSection(static_cast<size_t>(i) + 1);
-        state.Features[static_cast<size_t>(i)].Check = ReadInt(installedSetupIni, section.c_str(), L"check", 0);
+    for (size_t i = 0; i < features.size(); ++i) {
+        features[i].Check = ReadInt(installedSetupIni, FeatureSection(i + 1).c_str(), L"check", 0);
     }
-    state.Classic = ReadInt(installedSetupIni, L"SETUP", L"CLASSIC", 0);
+    classic = ReadInt(installedSetupIni, L"SETUP", L"CLASSIC", 0);
 }

@@ -1,9 +1,7 @@
 #include "app/setup_record.h"
 
-#include "app/local_text.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
-#include "framework/win_app.h"
 
 namespace {
 
@@ -22,7 +20,7 @@ void WriteNumber(HKEY key, const wchar_t* name, int value) {
 
 std::wstring RegistryLanguage(const std::wstring& language) { return ReplaceAll(language, L"_", L"-"); }
 
-void WriteSetupRecordFrom(const SetupState& state) {
+bool WriteSetupRecord(const ProductInfo& product, const std::wstring& folder, int num) {
     unique_hkey key;
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &raw) ==
@@ -32,15 +30,13 @@ void WriteSetupRecordFrom(const SetupState& state) {
                                KEY_READ | KEY_WRITE | KEY_WOW64_32KEY, nullptr, &raw, nullptr) == ERROR_SUCCESS) {
         key.reset(raw);
     } else {
-        FrameworkMessageBox(LoadText(Text::RegistryCreateFailed));
-        return;
+        return false;
     }
     // A single failed write is ignored: the product falls back to its own defaults.
-    WriteString(key.get(), L"path", state.TargetDir);
-    WriteString(key.get(), L"language", state.LanguageId);
-    WriteNumber(key.get(), L"NUM", state.Num);
-    WriteNumber(key.get(), L"NetTest", state.NetTest);
-    WriteString(key.get(), L"RegLang", RegistryLanguage(state.Language));
+    WriteString(key.get(), L"path", folder);
+    WriteString(key.get(), L"language", product.LanguageId);
+    WriteNumber(key.get(), L"NUM", num);
+    WriteNumber(key.get(), L"NetTest", product.NetTest);
+    WriteString(key.get(), L"RegLang", RegistryLanguage(product.Language));
+    return true;
 }
-
-void WriteSetupRecord() { WriteSetupRecordFrom(State()); }

@@ -42,39 +42,34 @@ constexpr DWORD kLocationRoomBytes = 260 * sizeof(wchar_t);
 
 }  // namespace
 
-int ElevationVerdict(DWORD majorVersion, DWORD, bool elevationQueried, DWORD tokenIsElevated,
-                     int memberOfAdministrators) {
-    if (majorVersion < 6) return memberOfAdministrators ? 1 : 0;
-    if (!elevationQueried) return 0;
-    return tokenIsElevated ? 1 : 0;
+bool ElevationVerdict(DWORD majorVersion, DWORD, bool elevationQueried, DWORD tokenIsElevated,
+                      bool memberOfAdministrators) {
+    if (majorVersion < 6) return memberOfAdministrators;
+    return elevationQueried && tokenIsElevated != 0;
 }
 
-int IsMemberOfAdministrators() {
+bool IsMemberOfAdministrators() {
     unique_handle token = OpenOwnToken();
-    if (!token) return 0;
+    if (!token) return false;
     alignas(TOKEN_GROUPS) BYTE room[1024];
     DWORD returned = 0;
-    if (!GetTokenInformation(token.get(), TokenGroups, room, sizeof(room), &returned)) return 0;
+    if (!GetTokenInformation(token.get(), TokenGroups, room, sizeof(room), &returned)) return false;
     token.reset();
 
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     unique_sid administrators;
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID,
                                   DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, administrators.put())) {
-        return 0;
+        return false;
     }
     const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(room);
-    int member = 0;
     for (DWORD i = 0; i < groups->GroupCount; ++i) {
-        if (EqualSid(groups->Groups[i].Sid, administrators.get())) {
-            member = 1;
-            break;
-        }
+        if (EqualSid(groups->Groups[i].Sid, administrators.get())) return true;
     }
-    return member;
+    return false;
 }
 
-int IsElevated() {
+bool IsElevated() {
     DWORD major = 0, minor = 0;
     WindowsVersion(major, minor);
     if (major < 6) return ElevationVerdict(major, minor, false, 0, IsMemberOfAdministrators());
@@ -86,7 +81,7 @@ int IsElevated() {
         queried = GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof(elevation), &returned) &&
                   returned == sizeof(elevation);
     }
-    return ElevationVerdict(major, minor, queried, elevation.TokenIsElevated, 0);
+    return ElevationVerdict(major, minor, queried, elevation.TokenIsElevated, false);
 }
 
 DWORD FindProcessByExactName(const std::wstring& exeName) {
@@ -103,18 +98,15 @@ DWORD FindProcessByExactName(const std::wstring& exeName) {
 
 DWORD FindRunningProduct() { return FindProcessByExactName(kProductProcessName); }
 
-int Is64BitArchitecture(WORD processorArchitecture) {
-    return processorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
-                   processorArchitecture == PROCESSOR_ARCHITECTURE_IA64
-               ? 1
-               : 0;
+bool Is64BitArchitecture(WORD processorArchitecture) {
+    return processorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 || processorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
-const TextDef* BitnessRefusal(int is64BitSystem, int is64BitPackage, int installed, int installedIs64) {
-    if (is64BitSystem == 0 && is64BitPackage == 1) return &Text::Medium64OnSystem32;
-    if (installed == 1) {
-        if (is64BitPackage == 0 && is64BitSystem == 1 && installedIs64 == 1) return &Text::Installed64On32Medium;
-        if (is64BitPackage != 0 && installedIs64 == 0) return &Text::Installed32On64Medium;
+const TextDef* BitnessRefusal(bool is64BitSystem, int is64BitPackage, const InstalledProduct& installed) {
+    if (!is64BitSystem && is64BitPackage == 1) return &Text::Medium64OnSystem32;
+    if (installed.Installed) {
+        if (is64BitPackage == 0 && is64BitSystem && installed.Is64) return &Text::Installed64On32Medium;
+        if (is64BitPackage != 0 && !installed.Is64) return &Text::Installed32On64Medium;
     }
     return nullptr;
 }
@@ -188,34 +180,18 @@ bool ReadRegistryString(HKEY key, const wchar_t* name, DWORD roomBytes, std::wst
     return StringFromRegistryData(type, data.data(), static_cast<DWORD>(data.size()), text);
 }
 
-void DetectInstalledProductInto(SetupState& state) {
-    auto notInstalled = [&state] {
-        state.Installed = 0;
-        state.InstallMode = Install;
-    };
-    const std::wstring keyName = UninstallKeyPath(state);
+InstalledProduct DetectInstalledProduct(const ProductInfo& product) {
+    InstalledProduct installed;
     unique_hkey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()) !=
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+                      key.put()) != ERROR_SUCCESS) {
         key.release();
-        notInstalled();
-        return;
+        return installed;
     }
     std::wstring platform;
-    if (!ReadRegistryString(key.get(), kEntryPlatform, kPlatformRoomBytes, platform)) {
-        notInstalled();
-        return;
-    }
-    state.Installed = 1;
-    state.InstalledIs64 = InstalledIs64(platform);
-
-    std::wstring location;
-    if (!ReadRegistryString(key.get(), kEntryInstallLocation, kLocationRoomBytes, location)) {
-        notInstalled();
-        return;
-    }
-    state.Installed = 1;
-    state.TargetDir = location;
+    if (!ReadRegistryString(key.get(), kEntryPlatform, kPlatformRoomBytes, platform)) return installed;
+    installed.Is64 = InstalledIs64(platform);
+    installed.Installed = ReadRegistryString(key.get(), kEntryInstallLocation, kLocationRoomBytes, installed.Location);
+    if (!installed.Installed) installed.Location.clear();
+    return installed;
 }
-
-void DetectInstalledProduct() { DetectInstalledProductInto(State()); }

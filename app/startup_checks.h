@@ -7,40 +7,43 @@
 #include <string>
 
 #include "app/local_text.h"
-#include "app/setup_state.h"
+#include "app/setup_ini.h"
 
 // Name of the product's own program; compared exactly, case included.
 inline constexpr const wchar_t* kProductProcessName = L"pelm.exe";
 
-// 1 when the process may install software, else 0.
-int IsElevated();
-// 1 when the process token holds the built-in administrators group, else 0.
-int IsMemberOfAdministrators();
+// True when the process may install software.
+bool IsElevated();
+// True when the process token holds the built-in administrators group.
+bool IsMemberOfAdministrators();
 // Process id of a running "pelm.exe", or 0.
 DWORD FindRunningProduct();
 // Process id of the first running process whose executable file name equals
 // `exeName` exactly (case-sensitive), or 0.
 DWORD FindProcessByExactName(const std::wstring& exeName);
 
-// Sets Installed, InstalledIs64, InstallMode and TargetDir of State() from the
-// product's "Uninstall" entry (app/uninstall_entry).
-void DetectInstalledProduct();
-void DetectInstalledProductInto(SetupState& state);
+// What the product's "Uninstall" entry (app/uninstall_entry) says at start-up.
+struct InstalledProduct {
+    bool Installed = false;   // the entry has a "Platfrom" and an "InstallLocation"
+    bool Is64 = false;        // "Platfrom" is not exactly "x86" (read even when InstallLocation is missing)
+    std::wstring Location;    // InstallLocation as read, without any trimming
+};
+InstalledProduct DetectInstalledProduct(const ProductInfo& product);
 
 // --- Decisions from facts -------------------------------------------------
 
 // Elevation: from Windows 6.0 on, the token's elevation flag decides; before
 // that, membership of the administrators group is enough. `elevationQueried`
 // is false when the token query failed or did not return the 4-byte record.
-int ElevationVerdict(DWORD majorVersion, DWORD minorVersion, bool elevationQueried,
-                     DWORD tokenIsElevated, int memberOfAdministrators);
+bool ElevationVerdict(DWORD majorVersion, DWORD minorVersion, bool elevationQueried, DWORD tokenIsElevated,
+                      bool memberOfAdministrators);
 
-// 1 for AMD64 (9) and IA64 (6), else 0.
-int Is64BitArchitecture(WORD processorArchitecture);
+// True for AMD64 (9) and IA64 (6).
+bool Is64BitArchitecture(WORD processorArchitecture);
 
 // The bitness refusal after the installed product has been looked up; null
-// when the combination may run.
-const TextDef* BitnessRefusal(int is64BitSystem, int is64BitPackage, int installed, int installedIs64);
+// when the combination may run. `is64BitPackage` is Setup.ini's WOW64 as written.
+const TextDef* BitnessRefusal(bool is64BitSystem, int is64BitPackage, const InstalledProduct& installed);
 
 // A registry value as the installed-product lookup accepts it: a string type
 // (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) whose terminator lies inside the

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "app/setup_state.h"
+#include "app/setup_ini.h"
 
 // Folder of the system's list of installed programs (HKLM, 32-bit view).
 inline constexpr const wchar_t* kUninstallKeyRoot = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -24,15 +24,14 @@ inline constexpr const wchar_t* kEntryHelpLink = L"HelpLink";
 // Only recorded in install.log (as a DWORD record), never written.
 inline constexpr const wchar_t* kEntryVersion = L"Version";
 
-// Name of the entry below kUninstallKeyRoot, e.g. Pelmora2016_zh_cn.
-std::wstring UninstallEntryName(const SetupState& state);
+// Name of the entry below kUninstallKeyRoot, e.g. Pelmora2016_zh_cn: the
+// product's name and its language (each language version is an entry).
+std::wstring UninstallEntryName(const ProductInfo& product);
 
 // The entry's key below HKEY_LOCAL_MACHINE: kUninstallKeyRoot + UninstallEntryName.
-std::wstring UninstallKeyPath(const SetupState& state);
-// The same for State().
-std::wstring UninstallKeyPath();
+std::wstring UninstallKeyPath(const ProductInfo& product);
 
 // The "Platfrom" value of an installation: "x64" for a 64-bit package, else "x86".
 std::wstring PlatformValue(int is64BitPackage);
-// The bitness start-up reads from it: 0 for exactly "x86", 1 for anything else.
-int InstalledIs64(const std::wstring& platform);
+// The bitness start-up reads from it: false for exactly "x86", true for anything else.
+bool InstalledIs64(const std::wstring& platform);

@@ -1,6 +1,5 @@
 #include "engine/install_log.h"
 
-#include "app/setup_state.h"
 #include "framework/handles.h"
 
 namespace {
@@ -24,10 +23,10 @@ std::string EncodeLogRecord(std::wstring_view text, UINT codePage) {
     return bytes;
 }
 
-void WriteInstallLog(const std::wstring& text) {
+void InstallLog::Write(const std::wstring& text) const {
     // Without a target folder the path would name the root of the current
     // drive; there is no log to write then.
-    const std::wstring& target = State().TargetDir;
+    const std::wstring& target = m_folder;
     if (target.empty()) return;
     // The wide path is used for opening, so a target folder with characters
     // outside the ANSI code page or longer than the ANSI buffer still gets
@@ -51,17 +50,17 @@ void WriteInstallLog(const std::wstring& text) {
     }
 }
 
-int CreateDirectoryChain(const std::wstring& path) {
+bool CreateDirectoryChain(const std::wstring& path, const InstallLog& log) {
     // A longer path cannot be held by the callers' path buffers; cutting it
     // would create a different (parent) folder, so it is refused whole.
-    if (path.size() > kMaxChainPath) return 0;
+    if (path.size() > kMaxChainPath) return false;
     for (size_t i = 0; i < path.size(); ++i) {
         if (path[i] != L'\\' && path[i] != L'/') continue;
         std::wstring prefix = path.substr(0, i);
         if (GetFileAttributesW(prefix.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!CreateDirectoryW(prefix.c_str(), nullptr)) return 0;
-        WriteInstallLog(L"CreateDirectory: \"" + prefix + L"\" (0)");
-        WriteInstallLog(L"CreateDirectory: \"" + prefix + L"\" created");
+        if (!CreateDirectoryW(prefix.c_str(), nullptr)) return false;
+        log.Write(L"CreateDirectory: \"" + prefix + L"\" (0)");
+        log.Write(L"CreateDirectory: \"" + prefix + L"\" created");
     }
-    return 1;
+    return true;
 }

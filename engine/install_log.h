@@ -10,14 +10,25 @@
 // default character, as the system conversion does.
 std::string EncodeLogRecord(std::wstring_view text, UINT codePage = CP_ACP);
 
-// Appends one record to TargetDir\install.log in the ANSI code page. The file
-// is opened, extended and closed again for every record, never truncated.
-// Records of any length are written whole. Failures are not reported;
-// without a TargetDir nothing is written.
-void WriteInstallLog(const std::wstring& text);
+// The log of the installation in `folder`.
+class InstallLog {
+public:
+    explicit InstallLog(std::wstring folder) : m_folder(std::move(folder)) {}
+
+    // Appends one record to <folder>\install.log in the ANSI code page. The
+    // file is opened, extended and closed again for every record, never
+    // truncated. Records of any length are written whole. Failures are not
+    // reported; without a folder nothing is written.
+    void Write(const std::wstring& text) const;
+
+    const std::wstring& Folder() const { return m_folder; }
+
+private:
+    std::wstring m_folder;
+};
 
 // Creates every missing folder along `path` that is followed by a separator
-// ("\" or "/") and logs two CreateDirectory records for each one. 1 when all
-// of them exist afterwards, 0 as soon as one cannot be created (those made so
-// far stay) or when the path is longer than 259 characters.
-int CreateDirectoryChain(const std::wstring& path);
+// ("\" or "/") and logs two CreateDirectory records for each one in `log`.
+// True when all of them exist afterwards; false as soon as one cannot be
+// created (those made so far stay) or when the path is longer than 259 characters.
+bool CreateDirectoryChain(const std::wstring& path, const InstallLog& log);

@@ -6,11 +6,13 @@
 // Page to install thread (a thread message): lParam is the page's window.
 inline constexpr UINT WM_INSTALL_RUN = WM_USER + 200;
 
-// Job to page, wParam and lParam 0. For one job the page sees STARTED first,
-// then package notices, then exactly one of FINISHED or FAILED.
+// Job to page (engine/job_sinks.h PageSink). For one job the page sees
+// STARTED first, then the step notices, then exactly one of FINISHED (wParam
+// 1 when a restart is needed to complete the installation, else 0) or FAILED.
 inline constexpr UINT WM_INSTALL_STARTED = WM_USER + 100;
 inline constexpr UINT WM_INSTALL_FINISHED = WM_USER + 101;
 inline constexpr UINT WM_INSTALL_FAILED = WM_USER + 102;
-// Runner or job to page; every PACKAGE_FINISHED moves the progress bar one step.
+// A step of the plan starts, and is over: one PACKAGE_FINISHED per step of
+// the plan that was run to its end, so the progress bar's total is the plan's length.
 inline constexpr UINT WM_PACKAGE_STARTED = WM_USER + 103;
 inline constexpr UINT WM_PACKAGE_FINISHED = WM_USER + 104;

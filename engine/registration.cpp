@@ -5,11 +5,9 @@
 #include <shobjidl.h>
 
 #include "app/local_text.h"
-#include "app/setup_state.h"
 #include "app/uninstall_entry.h"
 #include "engine/install_log.h"
 #include "framework/handles.h"
-#include "framework/win_app.h"
 
 namespace {
 
@@ -42,93 +40,125 @@ std::wstring FolderOf(const std::wstring& file) {
 
 }  // namespace
 
-int CreateShortcut(const std::wstring& name, const std::wstring& targetFile, int folderKind) {
+bool CreateShortcut(const std::wstring& name, const std::wstring& targetFile, ShortcutFolder kind,
+                    const ProductInfo& product, const InstallLog& log) {
     int csidl = 0;
-    if (folderKind == kShortcutDesktop) {
-        csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
-    } else if (folderKind == kShortcutPrograms) {
-        csidl = CSIDL_COMMON_PROGRAMS;
-    } else {
-        return 0;
+    switch (kind) {
+    case ShortcutFolder::Desktop: csidl = CSIDL_COMMON_DESKTOPDIRECTORY; break;
+    case ShortcutFolder::Programs: csidl = CSIDL_COMMON_PROGRAMS; break;
+    default: return false;
     }
     ComApartment apartment;
-    if (FAILED(apartment.hr)) return 0;
+    if (FAILED(apartment.hr)) return false;
     std::wstring folder = SpecialFolder(csidl);
-    if (folder.empty()) return 0;
+    if (folder.empty()) return false;
     folder += L"\\";
-    if (folderKind == kShortcutPrograms) {
-        const SetupState& state = State();
-        folder += state.CompanyName + L"\\" + state.ProductName + L"\\";
-        CreateDirectoryChain(folder);
+    if (kind == ShortcutFolder::Programs) {
+        folder += product.CompanyName + L"\\" + product.ProductName + L"\\";
+        CreateDirectoryChain(folder, log);
     }
     std::wstring linkFile = folder + name + L".lnk";
 
     unique_com<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())) ||
         !link) {
-        return 0;
+        return false;
     }
     link->SetPath(targetFile.c_str());
     link->SetWorkingDirectory(FolderOf(targetFile).c_str());
     unique_com<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) || !file) return 0;
-    if (FAILED(file->Save(linkFile.c_str(), TRUE))) return 0;
-    WriteInstallLog(L"CreateShortCut: out: \"" + linkFile + L"\", in: \"" + targetFile + L" \", icon: ,0, sw=0, hk=0");
-    return 1;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) || !file) return false;
+    if (FAILED(file->Save(linkFile.c_str(), TRUE))) return false;
+    log.Write(L"CreateShortCut: out: \"" + linkFile + L"\", in: \"" + targetFile + L" \", icon: ,0, sw=0, hk=0");
+    return true;
 }
 
-void RegisterInstallation() {
-    const SetupState& state = State();
-    const std::wstring keyPath = UninstallKeyPath(state);
-    unique_hkey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.put()) !=
-        ERROR_SUCCESS) {
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_READ | KEY_WRITE | KEY_WOW64_32KEY, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-            FrameworkMessageBox(LoadText(Text::RegistryCreateFailed), MB_OK);
-            return;
-        }
-    }
-    const std::wstring& target = state.TargetDir;
-    std::wstring suffix = LoadText(Text::DisplayNameSuffix);
-    std::wstring displayName = suffix.empty() ? state.ProductName : state.ProductName + L" - " + suffix;
-    std::wstring platform = PlatformValue(state.Is64BitPackage);
-    std::wstring publisher = LoadText(Text::Publisher);
-    std::wstring helpLink = LoadText(Text::HelpLink);
-    std::wstring uninstallCommand = target + L"\\setup.exe";
+namespace {
 
-    SetString(key.get(), kEntryInstallLocation, target);
-    SetString(key.get(), kEntryDisplayName, displayName);
-    SetString(key.get(), kEntryDisplayIcon, target + L"\\pelm.exe");
+// The entry's key, opened for writing or made; null when neither works.
+unique_hkey OpenOrCreateEntry(const std::wstring& keyPath) {
+    unique_hkey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.put()) ==
+        ERROR_SUCCESS) {
+        return key;
+    }
+    key.release();  // a failed open may leave anything in it
+    unique_hkey created;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE | KEY_WOW64_32KEY, nullptr, created.put(), nullptr) != ERROR_SUCCESS) {
+        created.release();
+    }
+    return created;
+}
+
+// The values as written, in the order the records name them.
+struct EntryValues {
+    std::wstring DisplayName, Target, Icon, Uninstall, Platform, Publisher, HelpLink;
+};
+
+EntryValues ValuesFor(const ProductInfo& product, const std::wstring& target) {
+    const std::wstring suffix = LoadText(Text::DisplayNameSuffix);
+    return {suffix.empty() ? product.ProductName : product.ProductName + L" - " + suffix,
+            target,
+            target + L"\\pelm.exe",
+            target + L"\\setup.exe",
+            PlatformValue(product.Is64BitPackage),
+            LoadText(Text::Publisher),
+            LoadText(Text::HelpLink)};
+}
+
+void WriteEntry(HKEY key, const EntryValues& values) {
+    SetString(key, kEntryInstallLocation, values.Target);
+    SetString(key, kEntryDisplayName, values.DisplayName);
+    SetString(key, kEntryDisplayIcon, values.Icon);
     // Quoted: the system runs this text as a command line, and an unquoted
     // path with blanks would start "C:\Program.exe" if such a file existed.
-    SetString(key.get(), kEntryUninstallString, L"\"" + uninstallCommand + L"\"");
-    SetString(key.get(), kEntryPlatform, platform);
-    SetString(key.get(), kEntryPublisher, publisher);
-    SetString(key.get(), kEntryHelpLink, helpLink);
+    SetString(key, kEntryUninstallString, L"\"" + values.Uninstall + L"\"");
+    SetString(key, kEntryPlatform, values.Platform);
+    SetString(key, kEntryPublisher, values.Publisher);
+    SetString(key, kEntryHelpLink, values.HelpLink);
+}
 
-    // The uninstaller removes values by name; the data of its records is
-    // informational, so UninstallString keeps the plain path there.
+// The uninstaller removes values by name; the data of its records is
+// informational, so DisplayName keeps the product name alone there and
+// UninstallString the plain path.
+void LogEntry(const InstallLog& log, const std::wstring& keyPath, const ProductInfo& product, const EntryValues& values) {
     const std::wstring prefix = L"WriteRegStr: \"HKEY_LOCAL_MACHINE\\" + keyPath + L"\" \"";
     auto logString = [&](const wchar_t* name, const std::wstring& data) {
-        WriteInstallLog(prefix + name + L"\"=\"" + data + L"\"");
+        log.Write(prefix + name + L"\"=\"" + data + L"\"");
     };
-    logString(kEntryDisplayName, state.ProductName);
-    logString(kEntryInstallLocation, target);
-    logString(kEntryDisplayIcon, target + L"\\pelm.exe");
-    logString(kEntryUninstallString, uninstallCommand);
-    logString(kEntryPlatform, platform);
-    logString(kEntryPublisher, publisher);
-    logString(kEntryHelpLink, helpLink);
-    WriteInstallLog(L"WriteRegDWORD: \"HKEY_LOCAL_MACHINE\\" + keyPath + L"\" \"" + kEntryVersion + L"\"=\"56\"");
+    logString(kEntryDisplayName, product.ProductName);
+    logString(kEntryInstallLocation, values.Target);
+    logString(kEntryDisplayIcon, values.Icon);
+    logString(kEntryUninstallString, values.Uninstall);
+    logString(kEntryPlatform, values.Platform);
+    logString(kEntryPublisher, values.Publisher);
+    logString(kEntryHelpLink, values.HelpLink);
+    log.Write(L"WriteRegDWORD: \"HKEY_LOCAL_MACHINE\\" + keyPath + L"\" \"" + kEntryVersion + L"\"=\"56\"");
+}
+
+void CreateShortcuts(const ProductInfo& product, const std::wstring& target, const InstallLog& log) {
+    CreateShortcut(product.ProductName, target + L"\\pelm.exe", ShortcutFolder::Desktop, product, log);
+    CreateShortcut(product.ProductName, target + L"\\pelm.exe", ShortcutFolder::Programs, product, log);
+    CreateShortcut(LoadText(Text::UninstallShortcut), target + L"\\setup.exe", ShortcutFolder::Programs, product, log);
+    CreateShortcut(LoadText(Text::WebsiteShortcut), target + L"\\Website.url", ShortcutFolder::Programs, product, log);
+    CreateShortcut(LoadText(Text::ConverterShortcut), target + L"\\doconv.exe", ShortcutFolder::Programs, product, log);
+}
+
+}  // namespace
+
+std::optional<Message> RegisterInstallation(const InstallRequest& request, const InstallLog& log) {
+    const ProductInfo& product = request.Product;
+    const std::wstring keyPath = UninstallKeyPath(product);
+    unique_hkey key = OpenOrCreateEntry(keyPath);
+    if (!key) return TextMessage(Text::RegistryCreateFailed);
+    const EntryValues values = ValuesFor(product, request.TargetDir);
+    WriteEntry(key.get(), values);
+    LogEntry(log, keyPath, product, values);
     key.reset();
 
-    CreateShortcut(state.ProductName, target + L"\\pelm.exe", kShortcutDesktop);
-    CreateShortcut(state.ProductName, target + L"\\pelm.exe", kShortcutPrograms);
-    CreateShortcut(LoadText(Text::UninstallShortcut), target + L"\\setup.exe", kShortcutPrograms);
-    CreateShortcut(LoadText(Text::WebsiteShortcut), target + L"\\Website.url", kShortcutPrograms);
-    CreateShortcut(LoadText(Text::ConverterShortcut), target + L"\\doconv.exe", kShortcutPrograms);
-
-    WriteInstallLog(L"File: overwriteflag=4, allowskipfilesflag=0, name=\"PUninstall\"");
-    WriteInstallLog(L"File: wrote 341000 to \"" + target + L"\\PUninstall\"");
+    CreateShortcuts(product, request.TargetDir, log);
+    log.Write(L"File: overwriteflag=4, allowskipfilesflag=0, name=\"PUninstall\"");
+    log.Write(L"File: wrote 341000 to \"" + request.TargetDir + L"\\PUninstall\"");
+    return std::nullopt;
 }

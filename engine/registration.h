@@ -1,16 +1,25 @@
 // The product's "Uninstall" entry, its shortcuts, and their install.log records.
 #pragma once
+#include <optional>
 #include <string>
 
-// Folder kinds of CreateShortcut.
-inline constexpr int kShortcutDesktop = 0;   // all users' desktop
-inline constexpr int kShortcutPrograms = 2;  // all users' Start-menu programs\<company>\<product>
+#include "app/message.h"
+#include "engine/install_log.h"
+#include "engine/install_request.h"
 
-// Writes the Uninstall entry, its eight log records, the five shortcuts and
-// the two records of the uninstaller copy. A key that cannot be opened or
-// created shows Text::RegistryCreateFailed and nothing else happens.
-void RegisterInstallation();
+enum class ShortcutFolder {
+    Desktop = 0,   // all users' desktop
+    Programs = 2,  // all users' Start-menu programs\<company>\<product>
+};
+
+// Writes the Uninstall entry for the request's product and folder, its eight
+// log records, the five shortcuts and the two records of the uninstaller
+// copy. A key that cannot be opened or created writes nothing and gives the
+// message to tell (Text::RegistryCreateFailed).
+std::optional<Message> RegisterInstallation(const InstallRequest& request, const InstallLog& log);
 
 // Saves "<folder>\<name>.lnk" pointing to `targetFile`, with the target's
-// folder as working directory. 1 when the file was saved (and logged), else 0.
-int CreateShortcut(const std::wstring& name, const std::wstring& targetFile, int folderKind);
+// folder as working directory (the Programs folder below the product's
+// company and name). True when the file was saved (and logged).
+bool CreateShortcut(const std::wstring& name, const std::wstring& targetFile, ShortcutFolder folder,
+                    const ProductInfo& product, const InstallLog& log);

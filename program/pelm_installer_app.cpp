@@ -3,18 +3,15 @@
 #include "app/diagnostic_log.h"
 #include "app/library_check.h"
 #include "app/local_text.h"
-#include "app/road_choice.h"
+#include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/setup_ini.h"
-#include "app/setup_state.h"
 #include "app/startup_checks.h"
-#include "engine/install_sequence.h"
-#include "engine/runners.h"
+#include "engine/silent_roads.h"
 #include "framework/common_controls.h"
-#include "framework/handles.h"
 #include "framework/module.h"
 #include "framework/strings.h"
 #include "program/exit_codes.h"
-#include "removal/uninstall.h"
 #include "wizard/flows.h"
 
 #include <commctrl.h>
@@ -88,10 +85,16 @@ void LogIgnoredLogs(const std::vector<std::wstring>& logs) {
     }
 }
 
-void ReleaseFeatures(SetupState& state) {
-    state.Features.clear();
-    state.Features.shrink_to_fit();
-    state.FeatureCount = 0;
+// The exit code of a silent road's outcome.
+int ExitCodeOf(SilentOutcome outcome) {
+    switch (outcome) {
+    case SilentOutcome::Done:
+    case SilentOutcome::PlanShown: return kExitSuccess;
+    case SilentOutcome::DoneRestartNeeded: return kExitRestartNeeded;
+    case SilentOutcome::Refused:
+    case SilentOutcome::Failed: break;
+    }
+    return kExitFailure;
 }
 
 }  // namespace
@@ -100,24 +103,23 @@ CPelmInstallerApp::CPelmInstallerApp() = default;
 
 CPelmInstallerApp::~CPelmInstallerApp() = default;
 
-void CPelmInstallerApp::Refuse(const std::wstring& text, int exitCode) {
-    LogEvent(L"refused with exit code " + DecimalText(exitCode) + L": " + text);
-    FrameworkMessageBox(text, MB_OK);
+void CPelmInstallerApp::Refuse(const Message& refusal, int exitCode) {
+    LogEvent(L"refused with exit code " + DecimalText(exitCode) + L": " + MessageText(refusal));
+    ShowMessage(refusal);
     m_exitCode = exitCode;
 }
 
 void CPelmInstallerApp::StartDiagnostics(const std::wstring& commandLine) {
     // Parsed before the refusal checks: the log and the unattended switch
     // must already hold for them. Parsing changes nothing.
-    ParseCommandLine(commandLine, m_commandLine);
-    auto log = m_commandLine.find(kKeyLog);
-    if (log != m_commandLine.end()) OpenDiagnosticLog(UnquotedValue(log->second));
-    SetUnattended(IsUnattendedRun(m_commandLine));
+    m_commandLine = ParseCommandLine(commandLine);
+    if (const std::wstring* log = m_commandLine.Find(kKeyLog)) OpenDiagnosticLog(UnquotedValue(*log));
+    SetUnattended(IsUnattendedRun(m_commandLine.Map));
     SetMessageBoxObserver(LogMessageBox);
     LogEvent(L"started: " + commandLine);
-    LogIgnoredLogs(ValuesOf(commandLine, kKeyLog));
-    for (const std::wstring& key : UnknownKeys(m_commandLine)) {
-        LogEvent(L"unknown key ignored: " + key + L"=" + m_commandLine[key]);
+    LogIgnoredLogs(m_commandLine.ValuesOf(kKeyLog));
+    for (const std::wstring& key : UnknownKeys(m_commandLine.Map)) {
+        LogEvent(L"unknown key ignored: " + key + L"=" + m_commandLine.Map[key]);
     }
     if (IsUnattended()) LogEvent(L"unattended: no window appears; every message takes its default answer");
 }
@@ -128,130 +130,110 @@ void CPelmInstallerApp::ShowUsage() {
 }
 
 BOOL CPelmInstallerApp::InitInstance() {
-    SetupState& state = State();
     m_exitCode = kExitFailure;
-    const std::wstring commandLine = GetCommandLineW();
-    StartDiagnostics(commandLine);
+    StartDiagnostics(GetCommandLineW());
 
     OleSession ole;
 
     // Every dialog template, bitmap, icon and string of the pages comes from
     // the resource library; a missing library leaves texts at their defaults.
-    state.SavedResourceModule = ResourceModule();
+    m_savedResourceModule = ResourceModule();
     if (HMODULE library = LoadResourceLibrary()) SetResourceModule(library);
 
     // The usage text needs nothing but the texts: no rights, no mutex, no Setup.ini.
-    if (IsHelpRequest(commandLine)) {
+    if (m_commandLine.HelpRequested) {
         ShowUsage();
         m_exitCode = kExitSuccess;
         return FALSE;
     }
+    unique_handle mutex;
+    if (std::optional<SetupRequest> request = CheckStartUp(mutex)) m_exitCode = RunRoad(*request);
+    return FALSE;
+}
 
+std::optional<SetupRequest> CPelmInstallerApp::CheckStartUp(unique_handle& mutex) {
     SYSTEM_INFO system{};
     GetNativeSystemInfo(&system);
-    state.Is64BitSystem = Is64BitArchitecture(system.wProcessorArchitecture);
-
+    const bool is64BitSystem = Is64BitArchitecture(system.wProcessorArchitecture);
     if (!IsElevated()) {
-        Refuse(LoadText(Text::NotElevated), kExitFailure);
-        return FALSE;
+        Refuse(TextMessage(Text::NotElevated), kExitFailure);
+        return std::nullopt;
     }
-
-    unique_handle mutex(CreateMutexW(nullptr, TRUE, LoadText(Text::MutexName).c_str()));
+    mutex.reset(CreateMutexW(nullptr, TRUE, LoadText(Text::MutexName).c_str()));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         mutex.reset();
-        Refuse(LoadText(Text::AnotherInstance), kExitAnotherInstance);
-        return FALSE;
+        Refuse(TextMessage(Text::AnotherInstance), kExitAnotherInstance);
+        return std::nullopt;
     }
-
     if (FindRunningProduct() != 0) {
-        Refuse(LoadText(Text::ProductRunning), kExitFailure);
-        return FALSE;
+        Refuse(TextMessage(Text::ProductRunning), kExitFailure);
+        return std::nullopt;
     }
-
-    if (!ReadSetupIni()) {
-        Refuse(kNoSetupIniText, kExitFailure);
-        return FALSE;
+    const std::wstring setupFolder = ModuleFolder(nullptr);
+    std::optional<SetupIni> ini = ReadSetupIniFile(SetupIniPath(setupFolder), is64BitSystem);
+    if (!ini) {
+        Refuse(FixedMessage(kNoSetupIniText), kExitFailure);
+        return std::nullopt;
     }
-
-    DetectInstalledProduct();
-
-    if (const TextDef* refusal =
-            BitnessRefusal(state.Is64BitSystem, state.Is64BitPackage, state.Installed, state.InstalledIs64)) {
-        Refuse(LoadText(*refusal), kExitFailure);
-        ReleaseFeatures(state);
-        return FALSE;
+    const InstalledProduct installed = DetectInstalledProduct(ini->Product);
+    if (const TextDef* refusal = BitnessRefusal(is64BitSystem, ini->Product.Is64BitPackage, installed)) {
+        Refuse(TextMessage(*refusal), kExitFailure);
+        return std::nullopt;
     }
-
-    m_exitCode = RunRoad();
-
-    ReleaseFeatures(state);
-    return FALSE;
+    return ResolveSetupRequest(m_commandLine, setupFolder, std::move(*ini), is64BitSystem, installed);
 }
 
 bool CPelmInstallerApp::CanShowPages() {
     const std::wstring path = ResourceLibraryPath();
-    switch (CheckResourceLibrary(path, State().ResourceModule)) {
+    switch (CheckResourceLibrary(path, TextLibrary())) {
     case LibraryState::Usable: return true;
-    case LibraryState::Missing: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryMissing), {path}), kExitFailure); break;
-    case LibraryState::Damaged: Refuse(FillPlaceholders(LoadText(Text::ResourceLibraryDamaged), {path}), kExitFailure); break;
+    case LibraryState::Missing: Refuse(TextMessage(Text::ResourceLibraryMissing, {path}), kExitFailure); break;
+    case LibraryState::Damaged: Refuse(TextMessage(Text::ResourceLibraryDamaged, {path}), kExitFailure); break;
     }
     return false;
 }
 
-int CPelmInstallerApp::RunRoad() {
-    SetupState& state = State();
-    const Road road = ChooseRoad(m_commandLine, state.Installed);
+int CPelmInstallerApp::RunRoad(const SetupRequest& request) {
+    const Road road = request.RoadTaken;
     LogEvent(std::wstring(L"road: ") + RoadName(road));
     // Values that would change a command line's meaning are refused before
     // any road that runs the packages or the configuration tool.
     if (road != Road::SilentUninstall) {
-        if (auto problem = FindSetupIniProblem(state, SetupFolder())) {
-            Refuse(SetupIniProblemMessage(*problem), kExitFailure);
+        if (auto problem = FindSetupIniProblem(request.Medium, request.SetupFolder)) {
+            Refuse(*problem, kExitFailure);
             return kExitFailure;
         }
     }
+    ScreenMessages screen;
     switch (road) {
-    case Road::SilentUninstall: {
-        auto target = m_commandLine.find(kKeyTargetDir);
-        if (target != m_commandLine.end()) state.TargetDir = TargetDirFromCommandLine(target->second);
-        return UninstallProduct(RemovalWait::WhenOutsideTarget) ? kExitSuccess : kExitFailure;
-    }
-    case Road::SilentInstall:
-        if (!RunSilentInstall()) return kExitFailure;
-        return RestartNeeded() ? kExitRestartNeeded : kExitSuccess;
+    case Road::SilentUninstall: return ExitCodeOf(RunSilentRemoval(request, screen));
+    case Road::SilentInstall: return ExitCodeOf(RunSilentInstall(request));
     case Road::MaintenanceFlow:
-    case Road::InstallFlow:
-        break;
+    case Road::InstallFlow: break;
     }
+    return RunWizard(request);
+}
+
+int CPelmInstallerApp::RunWizard(const SetupRequest& request) {
     // The wizard's pages are windows, and they come from the resource library.
     if (IsUnattended()) {
-        Refuse(LoadText(Text::UnattendedNeedsSilentRoad), kExitFailure);
+        Refuse(TextMessage(Text::UnattendedNeedsSilentRoad), kExitFailure);
         return kExitFailure;
     }
     if (!CanShowPages()) return kExitFailure;
     // Only the pages need the control classes; the silent roads stay lighter.
     InitRichEdit2();
     InitCommonControlClasses();
-    if (road == Road::MaintenanceFlow) {
-        RunMaintenanceFlow();
+    if (request.RoadTaken == Road::MaintenanceFlow) {
+        RunMaintenanceFlow(request);
     } else {
-        RunInstallFlow();
+        RunInstallFlow(request);
     }
     return kExitSuccess;
 }
 
 int CPelmInstallerApp::ExitInstance() {
     LogEvent(L"exit code " + DecimalText(m_exitCode));
-    // The package runners load msi.dll on first use and keep it for the run.
-    ReleaseMsiLibrary();
-    SetResourceModule(State().SavedResourceModule);
+    SetResourceModule(m_savedResourceModule);
     return CWinApp::ExitInstance();
-}
-
-int CPelmInstallerApp::RunSilentInstall() {
-    // A failed run is undone by the medium's uninstaller before the setup
-    // exits, waiting for it, so that the machine is clean when the exit code
-    // is read.
-    return ::RunSilentInstall(m_commandLine,
-                              [](const std::wstring& setupFolder) { RollBackFailedInstallFrom(setupFolder); });
 }

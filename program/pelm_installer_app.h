@@ -1,8 +1,13 @@
-// The application object of the setup program: start-up, the refusal checks
-// and the choice of one road (install flow, maintenance flow, silent
-// installation or silent removal).
+// The application object of the setup program: start-up, the refusal checks,
+// the one request every road gets, and the choice of one road (install flow,
+// maintenance flow, silent installation or silent removal).
 #pragma once
+#include <optional>
+
 #include "app/command_line.h"
+#include "app/message.h"
+#include "app/setup_request.h"
+#include "framework/handles.h"
 #include "framework/win_app.h"
 
 class CPelmInstallerApp : public CWinApp {
@@ -13,28 +18,30 @@ public:
     // Does the whole run and returns FALSE, so the program ends without a
     // message loop of its own; the outcome is left in m_exitCode.
     BOOL InitInstance() override;
-    // Releases the Windows Installer library and restores the resource module.
+    // Restores the resource module.
     int ExitInstance() override;
 
-    // Silent installation road: applies TARGETDIR and NUM from the command
-    // line. 1 when every step was done, 0 when it stopped.
-    int RunSilentInstall();
-
-    CommandLineMap m_commandLine;
-
 private:
-    // Runs the chosen road and returns the process exit code.
-    int RunRoad();
-    // Shows a refusal in the framework's message box and sets the exit code.
-    void Refuse(const std::wstring& text, int exitCode);
-    // Parses the command line and, before anything else happens, opens the
-    // diagnostic log (LOG) and takes up the unattended switch.
+    // Parses the command line (once) and, before anything else happens, opens
+    // the diagnostic log (LOG) and takes up the unattended switch.
     void StartDiagnostics(const std::wstring& commandLine);
+    // The refusal checks of start-up, in their order; the request when the
+    // run may go on. `mutex` holds the single-instance mutex from then on.
+    std::optional<SetupRequest> CheckStartUp(unique_handle& mutex);
+    // Runs the road of `request` and returns the process exit code.
+    int RunRoad(const SetupRequest& request);
+    int RunWizard(const SetupRequest& request);
+    // Logs a refusal, shows it in the framework's message box (the log only,
+    // unattended) and sets the exit code: the one place start-up refusals are told.
+    void Refuse(const Message& refusal, int exitCode);
     // The usage text (Setup.exe /?), unless the run is unattended.
     void ShowUsage();
     // The wizard needs a complete resource library; otherwise says what is
     // wrong and sets exit code 1603.
     bool CanShowPages();
+
+    CommandLine m_commandLine;
+    HINSTANCE m_savedResourceModule = nullptr;
 };
 
 // The one application object of Setup.exe (defined beside wWinMain, so that

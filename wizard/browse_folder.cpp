@@ -6,7 +6,6 @@
 
 #include "app/folder_rules.h"
 #include "app/local_text.h"
-#include "app/setup_state.h"
 #include "framework/handles.h"
 
 namespace {
@@ -38,7 +37,7 @@ struct OleSession {
 };
 }  // namespace
 
-void BrowseForTargetFolder(CDialog& page, std::wstring& folderText) {
+void BrowseForTargetFolder(CDialog& page, std::wstring& folderText, const std::wstring& productName) {
     page.UpdateData(TRUE);
     OleSession ole;
     std::wstring title = LoadText(Text::BrowseTitle);
@@ -56,7 +55,7 @@ void BrowseForTargetFolder(CDialog& page, std::wstring& folderText) {
 
     wchar_t path[MAX_PATH] = L"";
     if (::SHGetPathFromIDListW(chosen.get(), path)) {
-        folderText = BrowseResultFolder(path, State().ProductName);
+        folderText = BrowseResultFolder(path, productName);
         page.UpdateData(FALSE);
     }
 }

@@ -1,19 +1,19 @@
 #include "wizard/copy_files_dlg.h"
 
+#include <algorithm>
+
+#include "engine/install_job.h"
 #include "engine/install_messages.h"
 #include "engine/install_thread.h"
-#include "framework/win_thread.h"
-#include "removal/uninstall.h"
 #include "wizard/page_ids.h"
-#include "wizard/progress_steps.h"
 
 int NextSlideshowFrame(int frame) { return frame >= kSlideshowFrames ? 1 : frame + 1; }
 
 int SlideshowBitmap(int frame) { return IDB_FINISH_MAINTENANCE + frame; }
 
-int NextProgressStep(int current, int total) { return total > 0 ? (current + 1) % total : 0; }
+int NextProgressStep(int current, int total) { return std::min(current + 1, total); }
 
-CPelmCopyFilesDlg::CPelmCopyFilesDlg() : CPelmPage(IDD_COPY_FILES) {}
+CPelmCopyFilesDlg::CPelmCopyFilesDlg(WizardSession& session) : CPelmPage(IDD_COPY_FILES), m_session(session) {}
 
 CPelmCopyFilesDlg::~CPelmCopyFilesDlg() = default;
 
@@ -28,10 +28,11 @@ BOOL CPelmCopyFilesDlg::OnInitDialog() {
     m_copyText.SetTextColor(RGB(255, 255, 255));
 
     m_progress.ShowWindow(SW_SHOW);
-    m_stepTotal = CopyFilesStepTotal(CurrentProgressFacts(), State().Features);
+    m_session.Plan = PlanAndLog(InstallRequestOf(m_session));
+    m_stepTotal = static_cast<int>(m_session.Plan->Steps.size());
     m_progress.SetRange(0, m_stepTotal);
-    m_currentStep = 1;
-    m_progress.SetPos(1);
+    m_currentStep = 0;
+    m_progress.SetPos(0);
     m_progress.SetBackgroundColor(RGB(58, 58, 58));
     m_progress.SetBarColor(RGB(252, 200, 15));
 
@@ -42,7 +43,7 @@ BOOL CPelmCopyFilesDlg::OnInitDialog() {
 }
 
 void CPelmCopyFilesDlg::StartInstallThread() {
-    m_installThread = BeginUiThread<CInstallThread>(THREAD_PRIORITY_NORMAL, 0, 0);
+    m_installThread = ::StartInstallThread(*m_session.Plan);
     if (!m_installThread) {
         // Nothing was installed and nothing will report back: without this
         // the page would wait for ever, as Cancel does not end it.
@@ -60,8 +61,8 @@ LRESULT CPelmCopyFilesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_INSTALL_STARTED:
     case WM_PACKAGE_STARTED: return 0;
     case WM_PACKAGE_FINISHED: OnPackageFinished(); return 0;
-    case WM_INSTALL_FINISHED: OnInstallEnded(false); return 0;
-    case WM_INSTALL_FAILED: OnInstallEnded(true); return 0;
+    case WM_INSTALL_FINISHED: OnInstallEnded(false, wParam != 0); return 0;
+    case WM_INSTALL_FAILED: OnInstallEnded(true, false); return 0;
     default: return CPelmPage::WindowProc(message, wParam, lParam);
     }
 }
@@ -71,14 +72,16 @@ void CPelmCopyFilesDlg::OnPackageFinished() {
     m_progress.SetPos(m_currentStep);
 }
 
-void CPelmCopyFilesDlg::OnInstallEnded(bool failed) {
+void CPelmCopyFilesDlg::OnInstallEnded(bool failed, bool restartNeeded) {
     m_currentStep = m_stepTotal;
     m_progress.SetPos(m_stepTotal);
     KillTimer(kSlideshowTimer);
     if (m_installThread) ::PostThreadMessageW(m_installThreadId, WM_QUIT, 0, 0);
     m_installRunning = false;
     m_installThread = nullptr;
-    if (failed) RollBackFailedInstall();
+    m_session.RestartNeeded = restartNeeded;
+    // A failed job has been rolled back by the engine before its last
+    // notice; the flow shows the error page.
     EndDialog(failed ? kResultCancel : kResultSucceeded);
 }
 

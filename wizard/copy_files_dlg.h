@@ -1,5 +1,8 @@
-// The copy-files page: runs the install job on CInstallThread, moves the bar
-// on its notices, shows a slideshow, and rolls back a failed installation.
+// The copy-files page: has the engine plan the session's installation, runs
+// the plan on CInstallThread, moves the bar one step for each step of the plan
+// that is over (the plan's length is the bar's total) and shows a slideshow.
+// A failed installation is rolled back by the engine before the job's last
+// notice arrives; the page only ends with the result.
 #pragma once
 #include <windows.h>
 
@@ -7,12 +10,13 @@
 #include "controls/my_progress_ctrl.h"
 #include "controls/soft_bitmap_button.h"
 #include "wizard/page_base.h"
+#include "wizard/wizard_session.h"
 
 class CInstallThread;
 
 class CPelmCopyFilesDlg : public CPelmPage {
 public:
-    CPelmCopyFilesDlg();
+    explicit CPelmCopyFilesDlg(WizardSession& session);
     ~CPelmCopyFilesDlg() override;
 
     BOOL OnInitDialog() override;
@@ -29,9 +33,10 @@ private:
     void StartInstallThread();
     void OnPackageFinished();
     // The last notice of the job: fill the bar, stop the slideshow, let the
-    // thread end, and end the page with `result`.
-    void OnInstallEnded(bool failed);
+    // thread end, and end the page with the result.
+    void OnInstallEnded(bool failed, bool restartNeeded);
 
+    WizardSession& m_session;
     int m_stepTotal = 0;
     int m_currentStep = 0;
     // Not owned: the thread object deletes itself when its thread ends, so
@@ -47,5 +52,5 @@ private:
 // The slideshow frame after `frame` (1..6, wrapping) and its bitmap id.
 int NextSlideshowFrame(int frame);
 int SlideshowBitmap(int frame);
-// The bar position after one more finished package; wraps when the estimate was low.
+// The bar position after one more step of the plan is over: it never runs past the total.
 int NextProgressStep(int current, int total);

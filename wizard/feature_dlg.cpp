@@ -1,16 +1,8 @@
 #include "wizard/feature_dlg.h"
 
-#include <shlwapi.h>
-
-#include "app/folder_rules.h"
-#include "app/local_text.h"
 #include "app/path_checks.h"
 #include "app/setup_ini.h"
-#include "app/setup_record.h"
-#include "app/setup_state.h"
 #include "framework/access_keys.h"
-#include "framework/strings.h"
-#include "framework/win_app.h"
 #include "wizard/browse_folder.h"
 #include "wizard/folder_choice.h"
 #include "wizard/page_ids.h"
@@ -25,7 +17,7 @@ RECT RowRect(const RECT& first, int row, int step) {
     return rect;
 }
 
-CPelmFeatureDlg::CPelmFeatureDlg() : CPelmPage(IDD_FEATURES) {}
+CPelmFeatureDlg::CPelmFeatureDlg(WizardSession& session) : CPelmPage(IDD_FEATURES), m_session(session) {}
 
 CPelmFeatureDlg::~CPelmFeatureDlg() = default;
 
@@ -41,9 +33,9 @@ BOOL CPelmFeatureDlg::OnInitDialog() {
     m_folderLabel.SetTextColor(RGB(255, 255, 255));
     m_browseButton.LoadBitmaps(IDB_BROWSE[0], IDB_BROWSE[1], IDB_BROWSE[2]);
     CreateRows();
-    m_folder = State().TargetDir;
+    m_folder = m_session.Choices.TargetDir;
     UpdateData(FALSE);
-    if (State().InstallMode == Modify) {
+    if (m_session.Choices.Mode == InstallMode::Modify) {
         ::ShowWindow(GetDlgItem(IDC_FEATURE_FOLDER_LABEL), SW_HIDE);
         ::ShowWindow(GetDlgItem(IDC_FEATURE_BROWSE), SW_HIDE);
         ::ShowWindow(GetDlgItem(IDC_FEATURE_FOLDER), SW_HIDE);
@@ -104,11 +96,8 @@ void CreateFeatureRows(CWnd& page, const std::vector<FeatureRowSpec>& rows, HFON
 }
 
 void CPelmFeatureDlg::CreateRows() {
-    const std::vector<FeatureRecord>& features = State().Features;
-    const int count = std::min<int>(State().FeatureCount, static_cast<int>(features.size()));
     std::vector<FeatureRowSpec> rows;
-    for (int i = 0; i < count; ++i) {
-        const FeatureRecord& feature = features[static_cast<size_t>(i)];
+    for (const FeatureRecord& feature : m_session.Choices.Features) {
         rows.push_back({feature.Name, feature.Description, feature.Check == 1, feature.Enable != 0});
     }
     CreateFeatureRows(*this, rows, m_pageFont, m_featureButtons, m_featureTexts);
@@ -116,7 +105,7 @@ void CPelmFeatureDlg::CreateRows() {
 
 void CPelmFeatureDlg::OnPaint() {
     if (m_firstPaint) {
-        m_firstPaint = 0;
+        m_firstPaint = false;
         SetForegroundWindow();
         for (auto& button : m_featureButtons) button->SetTransparent();
     }
@@ -125,64 +114,47 @@ void CPelmFeatureDlg::OnPaint() {
 
 BOOL CPelmFeatureDlg::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
-    const int featureCount = State().FeatureCount;
-    if (static_cast<int>(id) >= IDC_FEATURE_BUTTON_FIRST && static_cast<int>(id) < IDC_FEATURE_BUTTON_FIRST + featureCount) {
-        ToggleFeature(static_cast<int>(id) - IDC_FEATURE_BUTTON_FIRST);
+    const size_t first = IDC_FEATURE_BUTTON_FIRST;
+    if (id >= first && id < first + m_session.Choices.Features.size()) {
+        ToggleFeature(id - first);
         return TRUE;
     }
     switch (id) {
-    case IDC_FEATURE_BROWSE: BrowseForTargetFolder(*this, m_folder); return TRUE;
+    case IDC_FEATURE_BROWSE: BrowseForTargetFolder(*this, m_folder, m_session.Product().ProductName); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
 
-void CPelmFeatureDlg::ToggleFeature(int index) {
-    SetupState& state = State();
-    if (index < 0 || index >= static_cast<int>(state.Features.size())) return;
-    FeatureRecord& feature = state.Features[static_cast<size_t>(index)];
+bool CPelmFeatureDlg::IsLockedInstalled(size_t index) const {
+    if (m_session.Choices.Mode != InstallMode::Modify) return false;
+    const std::wstring installedIni = SetupIniPath(m_session.Choices.TargetDir);
+    return PathExists(installedIni) && IsFeatureInstalled(installedIni, static_cast<int>(index));
+}
+
+void CPelmFeatureDlg::ToggleFeature(size_t index) {
+    std::vector<FeatureRecord>& features = m_session.Choices.Features;
+    if (index >= features.size()) return;
+    FeatureRecord& feature = features[index];
     // A disabled button cannot be clicked, but its command can still be sent.
     if (feature.Enable == 0) return;
     if (index == 0 && feature.Check == 1) return;
-    bool chosen;
-    if (feature.Check != 0) {
-        std::wstring installedIni = SetupIniPath(state.TargetDir);
-        if (state.InstallMode == Modify && PathExists(installedIni) && IsFeatureInstalled(installedIni, index)) return;
-        feature.Check = 0;
-        chosen = false;
-    } else {
-        feature.Check = 1;
-        chosen = true;
-    }
-    if (HWND button = GetDlgItem(IDC_FEATURE_BUTTON_FIRST + index)) {
-        if (auto* shade = dynamic_cast<CShadeButtonST*>(CWnd::FromHandle(button))) ShowFeatureChoice(*shade, chosen);
+    if (feature.Check != 0 && IsLockedInstalled(index)) return;
+    feature.Check = feature.Check != 0 ? 0 : 1;
+    if (HWND button = GetDlgItem(static_cast<int>(IDC_FEATURE_BUTTON_FIRST + index))) {
+        if (auto* shade = dynamic_cast<CShadeButtonST*>(CWnd::FromHandle(button))) {
+            ShowFeatureChoice(*shade, feature.Check == 1);
+        }
     }
     Invalidate(TRUE);
 }
 
 void CPelmFeatureDlg::OnBack() {
     UpdateData(TRUE);
-    State().TargetDir = m_folder;
+    m_session.Choices.TargetDir = m_folder;
     EndDialog(kResultBack);
 }
 
 void CPelmFeatureDlg::OnNext() {
-    SetupState& state = State();
     UpdateData(TRUE);
-    state.TargetDir = m_folder;
-    if (KeepOneTrailingBackslash(state.TargetDir)) {
-        m_folder = state.TargetDir;
-        UpdateData(FALSE);
-    }
-    std::wstring offending;
-    FolderRefusal refusal = CheckFeatureFolder(state.TargetDir, &offending);
-    if (refusal != FolderRefusal::None) {
-        FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Features, state.TargetDir, offending), MB_OK);
-        return;
-    }
-    if (!AcceptFolderForInstallation(state.TargetDir)) return;
-    if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {
-        return;
-    }
-    WriteSetupRecord();
-    EndDialog(kResultNext);
+    if (SettleTypedFolder(*this, FolderAsker::FeaturePage, m_folder, m_session)) EndDialog(kResultNext);
 }

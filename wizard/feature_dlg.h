@@ -10,10 +10,11 @@
 #include "controls/soft_bitmap_button.h"
 #include "framework/button.h"
 #include "wizard/page_base.h"
+#include "wizard/wizard_session.h"
 
 class CPelmFeatureDlg : public CPelmPage {
 public:
-    CPelmFeatureDlg();
+    explicit CPelmFeatureDlg(WizardSession& session);
     ~CPelmFeatureDlg() override;
 
     BOOL OnInitDialog() override;
@@ -23,11 +24,14 @@ public:
 
 private:
     void CreateRows();
-    void ToggleFeature(int index);
+    void ToggleFeature(size_t index);
+    // A feature installed before (Modify) cannot be unchecked.
+    bool IsLockedInstalled(size_t index) const;
     void OnNext() override;
     void OnBack() override;
 
-    int m_firstPaint = 1;
+    bool m_firstPaint = true;
+    WizardSession& m_session;
     std::wstring m_folder;
     CLabelEx m_folderLabel;
     CSoftBitmapButton m_browseButton;

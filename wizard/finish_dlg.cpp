@@ -1,24 +1,10 @@
 #include "wizard/finish_dlg.h"
 
 #include "app/local_text.h"
-#include "app/path_checks.h"
-#include "app/setup_ini.h"
-#include "app/setup_state.h"
-#include "engine/runners.h"
 #include "framework/display_scale.h"
 #include "wizard/page_ids.h"
 
-void ApplyWorkspaceChoice() {
-    const SetupState& state = State();
-    std::wstring tool = SetupFolder() + (state.Is64BitPackage == 1 ? L"\\files\\WriteRegister_x64.exe"
-                                                                   : L"\\files\\WriteRegister.exe");
-    if (RunConfigurationTool(tool, nullptr) != 1) return;
-    std::wstring installedIni = SetupIniPath(State().TargetDir);
-    if (!PathExists(installedIni)) return;
-    WriteClassicChoice(installedIni, State().Classic);
-}
-
-CPelmFinishDlg::CPelmFinishDlg() : CPelmPage(IDD_FINISH) {}
+CPelmFinishDlg::CPelmFinishDlg(WizardSession& session) : CPelmPage(IDD_FINISH), m_session(session) {}
 
 CPelmFinishDlg::~CPelmFinishDlg() = default;
 
@@ -46,7 +32,7 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     m_classicOff.SetFont(m_choiceFont.Handle(), TRUE);
     m_classicOn.SetFont(m_choiceFont.Handle(), TRUE);
 
-    if (State().InstallMode == Install) {
+    if (m_session.Choices.Mode == InstallMode::Install) {
         SetBackground(IDB_FINISH_INSTALL);
         ShowWorkspaceChoice();
     } else {
@@ -56,7 +42,7 @@ BOOL CPelmFinishDlg::OnInitDialog() {
     }
     SetUpChoiceButton(m_classicOff);
     SetUpChoiceButton(m_classicOn);
-    if (RestartNeeded()) ShowRestartNeeded();
+    if (m_session.RestartNeeded) ShowRestartNeeded();
     MakeTopmost();
     return TRUE;
 }
@@ -75,7 +61,7 @@ void CPelmFinishDlg::ShowRestartNeeded() {
 }
 
 void CPelmFinishDlg::ShowWorkspaceChoice() {
-    bool classic = State().Classic != 0;
+    const bool classic = m_session.Choices.Classic != 0;
     ShowChoice(m_classicOff, !classic);
     ShowChoice(m_classicOn, classic);
 }
@@ -89,18 +75,13 @@ void CPelmFinishDlg::OnPaint() {
 BOOL CPelmFinishDlg::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
-    case IDC_CLASSIC_OFF: State().Classic = 0; ShowWorkspaceChoice(); return TRUE;
-    case IDC_CLASSIC_ON: State().Classic = 1; ShowWorkspaceChoice(); return TRUE;
+    case IDC_CLASSIC_OFF: Choose(false); return TRUE;
+    case IDC_CLASSIC_ON: Choose(true); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
 
-void CPelmFinishDlg::OnNext() {
-    EndDialog(kResultNext);
-    if (State().InstallMode == Install) ApplyWorkspaceChoice();
-}
-
-void CPelmFinishDlg::OnDestroy() {
-    CPelmPage::OnDestroy();
-    if (State().InstallMode == Install) ApplyWorkspaceChoice();
+void CPelmFinishDlg::Choose(bool classic) {
+    m_session.Choices.Classic = classic ? 1 : 0;
+    ShowWorkspaceChoice();
 }

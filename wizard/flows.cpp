@@ -3,13 +3,15 @@
 #include <windows.h>
 
 #include "app/local_text.h"
+#include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/path_checks.h"
-#include "app/setup_state.h"
+#include "engine/apply.h"
+#include "engine/removal.h"
 #include "framework/handles.h"
-#include "framework/win_app.h"
-#include "removal/uninstall.h"
 #include "wizard/page_ids.h"
 #include "wizard/pages.h"
+#include "wizard/wizard_session.h"
 
 const wchar_t* StepName(WizardStep step) {
     switch (step) {
@@ -83,11 +85,11 @@ bool IsPage(WizardStep step) {
 
 WizardStep NextInstallStep(WizardStep shown, int result) { return Lookup(kInstallTable, shown, result); }
 
-WizardStep NextMaintenanceStep(WizardStep shown, int result, int installMode) {
+WizardStep NextMaintenanceStep(WizardStep shown, int result, InstallMode mode) {
     if (shown == WizardStep::Maintenance) {
         if (result != kResultNext) return WizardStep::Error;
-        if (installMode == Repair) return WizardStep::CopyFiles;
-        if (installMode == Remove) return WizardStep::RemoveProduct;
+        if (mode == InstallMode::Repair) return WizardStep::CopyFiles;
+        if (mode == InstallMode::Remove) return WizardStep::RemoveProduct;
         return WizardStep::Features;
     }
     return Lookup(kMaintenanceTable, shown, result);
@@ -108,9 +110,9 @@ void RemoveProductStep(const WizardStepRunner& run) {
 }
 }  // namespace
 
-void RunMaintenanceFlowWith(const WizardStepRunner& run, bool runningFromInstalledCopy) {
+void RunMaintenanceFlowWith(const WizardStepRunner& run, WizardSession& session, bool runningFromInstalledCopy) {
     if (runningFromInstalledCopy) {
-        State().InstallMode = Remove;
+        session.Choices.Mode = InstallMode::Remove;
         if (run(WizardStep::QuickRemovalQuestion) == IDYES) {
             RemoveProductStep(run);
         } else {
@@ -125,7 +127,7 @@ void RunMaintenanceFlowWith(const WizardStepRunner& run, bool runningFromInstall
             return;
         }
         int result = run(step);
-        step = NextMaintenanceStep(step, result, State().InstallMode);
+        step = NextMaintenanceStep(step, result, session.Choices.Mode);
     }
 }
 
@@ -137,24 +139,43 @@ bool IsRunningFromInstalledCopy(const std::wstring& setupFolder) {
     return static_cast<bool>(find);
 }
 
-int RunWizardStep(WizardStep step) {
-    const std::wstring& productName = State().ProductName;
-    switch (step) {
-    case WizardStep::QuickRemovalQuestion: {
-        std::wstring question = LoadText(Text::UninstallQuestion);
-        return ShowMessageBox(nullptr, question, productName, MB_YESNO);
-    }
-    case WizardStep::RemoveProduct: return UninstallProduct();
-    case WizardStep::UninstallFailedNotice:
-        FrameworkMessageBox(LoadText(Text::UninstallFailed), MB_OK);
-        return 0;
-    default: break;
-    }
-    return IsPage(step) ? RunPage(step) : kResultCancel;
+namespace {
+
+// The finish page, then what the plan leaves for after it: a new
+// installation's configuration tool with the workspace chosen there.
+int RunFinishPage(WizardSession& session) {
+    const int result = RunPage(WizardStep::Finish, session);
+    ScreenMessages screen;
+    if (session.Plan) ApplyAfterFinish(*session.Plan, session.Choices.Classic, screen);
+    return result;
 }
 
-void RunInstallFlow() { RunInstallFlowWith(RunWizardStep); }
+}  // namespace
 
-void RunMaintenanceFlow() {
-    RunMaintenanceFlowWith(RunWizardStep, IsRunningFromInstalledCopy(SetupFolder()));
+int RunWizardStep(WizardStep step, WizardSession& session) {
+    ScreenMessages screen;
+    switch (step) {
+    case WizardStep::QuickRemovalQuestion: {
+        Message question = TextMessage(Text::UninstallQuestion);
+        question.Caption = session.Product().ProductName;
+        question.Style = MB_YESNO;
+        return ShowMessage(question);
+    }
+    case WizardStep::RemoveProduct: return RemoveInstallation(RemovalRequestOf(session), screen) ? 1 : 0;
+    case WizardStep::UninstallFailedNotice: ShowMessage(TextMessage(Text::UninstallFailed)); return 0;
+    case WizardStep::Finish: return RunFinishPage(session);
+    default: break;
+    }
+    return IsPage(step) ? RunPage(step, session) : kResultCancel;
+}
+
+void RunInstallFlow(const SetupRequest& start) {
+    WizardSession session(start);
+    RunInstallFlowWith([&session](WizardStep step) { return RunWizardStep(step, session); });
+}
+
+void RunMaintenanceFlow(const SetupRequest& start) {
+    WizardSession session(start);
+    RunMaintenanceFlowWith([&session](WizardStep step) { return RunWizardStep(step, session); }, session,
+                           IsRunningFromInstalledCopy(start.SetupFolder));
 }

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "app/setup_state.h"
 #include "framework/file.h"
 #include "wizard/page_ids.h"
 
@@ -35,7 +34,7 @@ bool LoadAgreementText(HWND richEdit, const std::wstring& path) {
     return stream.dwError == 0;
 }
 
-CPelmLicenseDlg::CPelmLicenseDlg() : CPelmPage(IDD_LICENSE) {}
+CPelmLicenseDlg::CPelmLicenseDlg(WizardSession& session) : CPelmPage(IDD_LICENSE), m_session(session) {}
 
 CPelmLicenseDlg::~CPelmLicenseDlg() = default;
 
@@ -47,7 +46,7 @@ void CPelmLicenseDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CPelmLicenseDlg::OnInitDialog() {
     InitPage(IDB_LICENSE, {.Back = IDB_BACK, .Next = IDB_NEXT, .NextDisabled = IDB_NEXT_DISABLED, .Cancel = IDB_CANCEL});
-    LoadAgreementText(GetDlgItem(IDC_LICENSE_TEXT), SetupFolder() + L"\\License.rtf");
+    LoadAgreementText(GetDlgItem(IDC_LICENSE_TEXT), m_session.Start.SetupFolder + L"\\License.rtf");
     UpdateData(FALSE);
     ShowAgreementChoice();
     SetUpChoiceButton(m_accept);
@@ -62,7 +61,7 @@ BOOL CPelmLicenseDlg::OnInitDialog() {
 }
 
 void CPelmLicenseDlg::ShowAgreementChoice() {
-    bool accepted = State().AgreementAccepted != 0;
+    const bool accepted = m_session.Choices.AgreementAccepted;
     ShowChoice(m_accept, accepted);
     ShowChoice(m_decline, !accepted);
     m_nextButton.EnableWindow(accepted);
@@ -71,26 +70,25 @@ void CPelmLicenseDlg::ShowAgreementChoice() {
 BOOL CPelmLicenseDlg::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
-    case IDC_ACCEPT:
-        State().AgreementAccepted = 1;
-        ShowAgreementChoice();
-        return TRUE;
-    case IDC_DECLINE:
-        State().AgreementAccepted = 0;
-        ShowAgreementChoice();
-        return TRUE;
+    case IDC_ACCEPT: Accept(true); return TRUE;
+    case IDC_DECLINE: Accept(false); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
 
+void CPelmLicenseDlg::Accept(bool accepted) {
+    m_session.Choices.AgreementAccepted = accepted;
+    ShowAgreementChoice();
+}
+
 void CPelmLicenseDlg::OnNext() {
     // A disabled Next cannot be clicked, but its command can still be sent.
-    if (State().AgreementAccepted) EndDialog(kResultNext);
+    if (m_session.Choices.AgreementAccepted) EndDialog(kResultNext);
 }
 
 void CPelmLicenseDlg::OnPaint() {
     if (m_firstPaint) {
-        m_firstPaint = 0;
+        m_firstPaint = false;
         SetForegroundWindow();
         m_accept.SetTransparent();
         m_decline.SetTransparent();

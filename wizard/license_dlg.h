@@ -7,10 +7,11 @@
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "wizard/page_base.h"
+#include "wizard/wizard_session.h"
 
 class CPelmLicenseDlg : public CPelmPage {
 public:
-    CPelmLicenseDlg();
+    explicit CPelmLicenseDlg(WizardSession& session);
     ~CPelmLicenseDlg() override;
 
     BOOL OnInitDialog() override;
@@ -21,11 +22,13 @@ public:
 private:
     void OnNext() override;
     void ShowAgreementChoice();
+    void Accept(bool accepted);
 
     CReadOnlyText m_text;
     CShadeButtonST m_accept;
     CShadeButtonST m_decline;
-    int m_firstPaint = 1;
+    WizardSession& m_session;
+    bool m_firstPaint = true;
 };
 
 // Streams the file at `path` into the rich-text control `richEdit` as RTF, in

@@ -1,6 +1,5 @@
 #include "wizard/page_base.h"
 
-#include "app/setup_state.h"
 #include "controls/focus_ring.h"
 #include "framework/dialog_template.h"
 #include "framework/display_scale.h"
@@ -253,8 +252,8 @@ void CPelmPage::MakeTopmost() {
     SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-int CPelmPage::AskQuestion(const std::wstring& text) {
-    return ShowMessageBox(m_hWnd, text, State().ProductName,
+int CPelmPage::AskQuestion(const std::wstring& text, const std::wstring& caption) {
+    return ShowMessageBox(m_hWnd, text, caption,
                           MB_YESNO | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 }
 

@@ -74,9 +74,9 @@ protected:
     void FocusFirst(HWND control);
 
     void MakeTopmost();
-    // The page's own Yes/No question: caption ProductName, information icon,
-    // system-modal, foreground and topmost. Returns the button chosen.
-    int AskQuestion(const std::wstring& text);
+    // The page's own Yes/No question: captioned with the product's name,
+    // information icon, system-modal, foreground and topmost. Returns the button chosen.
+    int AskQuestion(const std::wstring& text, const std::wstring& caption);
 
     // Pages that keep the base dialog's colours (the Welcome page) clear this.
     bool m_commonControlColours = true;

@@ -11,23 +11,23 @@
 #include "wizard/welcome_maint_dlg.h"
 
 namespace {
-template <class Page>
-int RunModal() {
-    Page page;
-    // A page that cannot be created (-1: its template is missing) counts as Cancel.
+// A page that cannot be created (-1: its template is missing) counts as Cancel.
+template <class Page, class... Arguments>
+int RunModal(Arguments&... arguments) {
+    Page page(arguments...);
     return static_cast<int>(page.DoModal());
 }
 }  // namespace
 
-int RunPage(WizardStep page) {
+int RunPage(WizardStep page, WizardSession& session) {
     switch (page) {
-    case WizardStep::Welcome: return RunModal<CPelmWelcomeDlg>();
-    case WizardStep::License: return RunModal<CPelmLicenseDlg>();
-    case WizardStep::Features: return RunModal<CPelmFeatureDlg>();
+    case WizardStep::Welcome: return RunModal<CPelmWelcomeDlg>(session);
+    case WizardStep::License: return RunModal<CPelmLicenseDlg>(session);
+    case WizardStep::Features: return RunModal<CPelmFeatureDlg>(session);
     case WizardStep::StartCopy: return RunModal<CPelmStartCopyDlg>();
-    case WizardStep::Maintenance: return RunModal<CPelmWelcomeMaintDlg>();
-    case WizardStep::CopyFiles: return RunModal<CPelmCopyFilesDlg>();
-    case WizardStep::Finish: return RunModal<CPelmFinishDlg>();
+    case WizardStep::Maintenance: return RunModal<CPelmWelcomeMaintDlg>(session);
+    case WizardStep::CopyFiles: return RunModal<CPelmCopyFilesDlg>(session);
+    case WizardStep::Finish: return RunModal<CPelmFinishDlg>(session);
     case WizardStep::Error: return RunModal<CPelmCompleteErrorDlg>();
     default: return kResultCancel;
     }

@@ -3,4 +3,6 @@
 #pragma once
 #include "wizard/flows.h"
 
-int RunPage(WizardStep page);
+struct WizardSession;
+
+int RunPage(WizardStep page, WizardSession& session);

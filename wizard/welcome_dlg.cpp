@@ -1,19 +1,10 @@
 #include "wizard/welcome_dlg.h"
 
-#include <shlwapi.h>
-
-#include "app/folder_rules.h"
-#include "app/local_text.h"
-#include "app/path_checks.h"
-#include "app/setup_record.h"
-#include "app/setup_state.h"
-#include "framework/strings.h"
-#include "framework/win_app.h"
 #include "wizard/browse_folder.h"
 #include "wizard/folder_choice.h"
 #include "wizard/page_ids.h"
 
-CPelmWelcomeDlg::CPelmWelcomeDlg() : CPelmPage(IDD_WELCOME) {
+CPelmWelcomeDlg::CPelmWelcomeDlg(WizardSession& session) : CPelmPage(IDD_WELCOME), m_session(session) {
     // This page keeps the base dialog's control colours.
     m_commonControlColours = false;
 }
@@ -37,7 +28,7 @@ BOOL CPelmWelcomeDlg::OnInitDialog() {
     SetMainButton(IDC_WELCOME_NEXT);
     // The frame around the picture's product name is decoration.
     m_shade.SetAccessibleHidden(true);
-    m_folder = State().TargetDir;
+    m_folder = m_session.Choices.TargetDir;
     UpdateData(FALSE);
     m_folderLabel.SetTextColor(RGB(255, 255, 255));
     MakeTopmost();
@@ -49,35 +40,18 @@ BOOL CPelmWelcomeDlg::OnCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_WELCOME_NEXT: OnWelcomeNext(); return TRUE;
     case IDC_WELCOME_FEATURES: OnFeatures(); return TRUE;
-    case IDC_WELCOME_BROWSE: BrowseForTargetFolder(*this, m_folder); return TRUE;
+    case IDC_WELCOME_BROWSE: BrowseForTargetFolder(*this, m_folder, m_session.Product().ProductName); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
 
 void CPelmWelcomeDlg::OnFeatures() {
     UpdateData(TRUE);
-    State().TargetDir = m_folder;
+    m_session.Choices.TargetDir = m_folder;
     EndDialog(kResultWelcomeFeatures);
 }
 
 void CPelmWelcomeDlg::OnWelcomeNext() {
-    SetupState& state = State();
     UpdateData(TRUE);
-    state.TargetDir = CollapseDoubledBackslashes(m_folder);
-    if (KeepOneTrailingBackslash(state.TargetDir)) {
-        m_folder = state.TargetDir;
-        UpdateData(FALSE);
-    }
-    std::wstring offending;
-    FolderRefusal refusal = CheckWelcomeFolder(state.TargetDir, &offending);
-    if (refusal != FolderRefusal::None) {
-        FrameworkMessageBox(FolderRefusalMessage(refusal, FolderPage::Welcome, state.TargetDir, offending), MB_OK);
-        return;
-    }
-    if (!AcceptFolderForInstallation(state.TargetDir)) return;
-    if (!PathIsNetworkPathW(state.TargetDir.c_str()) && CheckDiskSpace(DiskSpaceDrive(state.TargetDir)) != 1) {
-        return;
-    }
-    WriteSetupRecord();
-    EndDialog(kResultWelcomeNext);
+    if (SettleTypedFolder(*this, FolderAsker::WelcomePage, m_folder, m_session)) EndDialog(kResultWelcomeNext);
 }

@@ -6,10 +6,11 @@
 #include "controls/shade_button_st.h"
 #include "controls/soft_bitmap_button.h"
 #include "wizard/page_base.h"
+#include "wizard/wizard_session.h"
 
 class CPelmWelcomeDlg : public CPelmPage {
 public:
-    CPelmWelcomeDlg();
+    explicit CPelmWelcomeDlg(WizardSession& session);
     ~CPelmWelcomeDlg() override;
 
     BOOL OnInitDialog() override;
@@ -24,6 +25,7 @@ private:
     CSoftBitmapButton m_featuresButton;
     CSoftBitmapButton m_welcomeNextButton;
     CSoftBitmapButton m_browseButton;
+    WizardSession& m_session;
     std::wstring m_folder;
     CLabelEx m_folderLabel;
 };

@@ -1,14 +1,13 @@
 #include "wizard/welcome_maint_dlg.h"
 
-#include <algorithm>
-
 #include "app/local_text.h"
+#include "app/message.h"
+#include "engine/screen_messages.h"
 #include "app/setup_ini.h"
 #include "app/setup_record.h"
-#include "app/setup_state.h"
 #include "wizard/page_ids.h"
 
-CPelmWelcomeMaintDlg::CPelmWelcomeMaintDlg() : CPelmPage(IDD_MAINTENANCE) {}
+CPelmWelcomeMaintDlg::CPelmWelcomeMaintDlg(WizardSession& session) : CPelmPage(IDD_MAINTENANCE), m_session(session) {}
 
 CPelmWelcomeMaintDlg::~CPelmWelcomeMaintDlg() = default;
 
@@ -30,11 +29,16 @@ BOOL CPelmWelcomeMaintDlg::OnInitDialog() {
 }
 
 void CPelmWelcomeMaintDlg::ShowMode() {
-    const int mode = State().InstallMode;
-    if (mode != Modify && mode != Repair && mode != Remove) return;
-    ShowChoice(m_modify, mode == Modify);
-    ShowChoice(m_repair, mode == Repair);
-    ShowChoice(m_remove, mode == Remove);
+    const InstallMode mode = m_session.Choices.Mode;
+    if (mode == InstallMode::Install) return;
+    ShowChoice(m_modify, mode == InstallMode::Modify);
+    ShowChoice(m_repair, mode == InstallMode::Repair);
+    ShowChoice(m_remove, mode == InstallMode::Remove);
+}
+
+void CPelmWelcomeMaintDlg::Choose(InstallMode mode) {
+    m_session.Choices.Mode = mode;
+    ShowMode();
 }
 
 void CPelmWelcomeMaintDlg::OnPaint() {
@@ -47,22 +51,24 @@ void CPelmWelcomeMaintDlg::OnPaint() {
 BOOL CPelmWelcomeMaintDlg::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return CPelmPage::OnCommand(id, code);
     switch (id) {
-    case IDC_MODIFY: State().InstallMode = Modify; ShowMode(); return TRUE;
-    case IDC_REPAIR: State().InstallMode = Repair; ShowMode(); return TRUE;
-    case IDC_REMOVE: State().InstallMode = Remove; ShowMode(); return TRUE;
+    case IDC_MODIFY: Choose(InstallMode::Modify); return TRUE;
+    case IDC_REPAIR: Choose(InstallMode::Repair); return TRUE;
+    case IDC_REMOVE: Choose(InstallMode::Remove); return TRUE;
     default: return CPelmPage::OnCommand(id, code);
     }
 }
 
 void CPelmWelcomeMaintDlg::OnNext() {
-    SetupState& state = State();
-    if (state.InstallMode == Remove) {
-        EndDialog(AskQuestion(LoadText(Text::UninstallQuestion)) == IDYES ? kResultNext : kResultCancel);
+    WizardChoices& choices = m_session.Choices;
+    if (choices.Mode == InstallMode::Remove) {
+        const bool yes = AskQuestion(LoadText(Text::UninstallQuestion), m_session.Product().ProductName) == IDYES;
+        EndDialog(yes ? kResultNext : kResultCancel);
         return;
     }
-    WriteSetupRecord();
-    EndDialog(kResultNext);
-    if (state.InstallMode == Modify || state.InstallMode == Repair) {
-        ReloadInstalledChoices(SetupIniPath(state.TargetDir), state);
+    if (!WriteSetupRecord(m_session.Product(), choices.TargetDir, m_session.Start.Num)) {
+        ShowMessage(TextMessage(Text::RegistryCreateFailed));
     }
+    EndDialog(kResultNext);
+    // Modify and Repair start from what is installed.
+    ReloadInstalledChoices(SetupIniPath(choices.TargetDir), choices.Features, choices.Classic);
 }

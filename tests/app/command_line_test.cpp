@@ -12,9 +12,7 @@ struct ParseCase {
 class ParseCommandLineTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseCommandLineTest, GivesTheExpectedPairs) {
-    CommandLineMap map{{L"stale", L"value"}};
-    ParseCommandLine(GetParam().CommandLine, map);
-    EXPECT_EQ(map, GetParam().Expected) << "command line: " << testing::PrintToString(std::wstring(GetParam().CommandLine));
+    EXPECT_EQ(ParseCommandLine(GetParam().CommandLine).Map, GetParam().Expected) << "command line: " << testing::PrintToString(std::wstring(GetParam().CommandLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,8 +49,7 @@ TEST(ParseCommandLine, HandlesAVeryLongCommandLine) {
     const std::wstring tail = L" NUM=7";
     const size_t folderLetters = 32000 - head.size() - tail.size();
     std::wstring line = head + std::wstring(folderLetters, L'a') + tail;
-    CommandLineMap map;
-    ParseCommandLine(line, map);
+    CommandLineMap map = ParseCommandLine(line).Map;
     ASSERT_EQ(map.size(), 3u);
     EXPECT_EQ(map[L"NUM"], L"7");
     EXPECT_EQ(map[L"TARGETDIR"], L"C:\\" + std::wstring(folderLetters, L'a'));
@@ -61,8 +58,7 @@ TEST(ParseCommandLine, HandlesAVeryLongCommandLine) {
 TEST(ParseCommandLine, ManyTokensAndQuotesStayLinear) {
     std::wstring line = L"\"S.exe\"";
     for (int i = 0; i < 4000; ++i) line += L" k" + std::to_wstring(i) + L"=\"v \"";
-    CommandLineMap map;
-    ParseCommandLine(line, map);
+    CommandLineMap map = ParseCommandLine(line).Map;
     EXPECT_EQ(map.size(), 4000u);
     EXPECT_EQ(map[L"k3999"], L"\"v \"");
 }
@@ -73,19 +69,19 @@ namespace {
 
 TEST(CommandLineKeys, EveryValueOfARepeatedKeyInOrder) {
     const std::wstring line = LR"("S.exe" LOG="C:\a b.log" quiet=1 LOG=C:\second.log log=x LOG= LOG=third)";
-    EXPECT_EQ(ValuesOf(line, L"LOG"), (std::vector<std::wstring>{L"\"C:\\a b.log\"", L"C:\\second.log", L"third"}));
-    EXPECT_EQ(ValuesOf(line, L"NUM"), std::vector<std::wstring>{});
-    CommandLineMap map;
-    ParseCommandLine(line, map);
-    EXPECT_EQ(map[L"LOG"], ValuesOf(line, L"LOG").back()) << "the map keeps the last";
+    const CommandLine parsed = ParseCommandLine(line);
+    EXPECT_EQ(parsed.ValuesOf(L"LOG"), (std::vector<std::wstring>{L"\"C:\\a b.log\"", L"C:\\second.log", L"third"}));
+    EXPECT_EQ(parsed.ValuesOf(L"NUM"), std::vector<std::wstring>{});
+    EXPECT_EQ(*parsed.Find(L"LOG"), parsed.ValuesOf(L"LOG").back()) << "the map keeps the last";
+    EXPECT_EQ(parsed.Find(L"log") ? *parsed.Find(L"log") : L"", L"x");
+    EXPECT_EQ(parsed.Find(L"NUM"), nullptr);
 }
 
 TEST(CommandLineKeys, UnknownKeysAreNamedKnownOnesAreNot) {
-    CommandLineMap map;
-    ParseCommandLine(L"\"S.exe\" quiet=1 Uninstall=1 TARGETDIR=D:\\P NUM=3 LOG=x.log SUPPRESSMSGBOXES=1 "
-                     L"targetdir=D:\\Q REBOOT=ReallySuppress",
-                     map);
-    EXPECT_EQ(UnknownKeys(map), (std::vector<std::wstring>{L"REBOOT", L"targetdir"}));
+    const CommandLineMap map = ParseCommandLine(L"\"S.exe\" quiet=1 Uninstall=1 TARGETDIR=D:\\P NUM=3 LOG=x.log "
+                                                L"SUPPRESSMSGBOXES=1 PLAN=1 targetdir=D:\\Q REBOOT=ReallySuppress Plan=1")
+                                   .Map;
+    EXPECT_EQ(UnknownKeys(map), (std::vector<std::wstring>{L"Plan", L"REBOOT", L"targetdir"}));
 }
 
 TEST(CommandLineKeys, UnattendedOnlyWithExactlyOne) {
@@ -95,9 +91,7 @@ TEST(CommandLineKeys, UnattendedOnlyWithExactlyOne) {
         {L"\"S.exe\" suppressmsgboxes=1", false}, {L"\"S.exe\" quiet=1", false},
     };
     for (const auto& [line, unattended] : cases) {
-        CommandLineMap map;
-        ParseCommandLine(line, map);
-        EXPECT_EQ(IsUnattendedRun(map), unattended) << testing::PrintToString(std::wstring(line));
+        EXPECT_EQ(IsUnattendedRun(ParseCommandLine(line).Map), unattended) << testing::PrintToString(std::wstring(line));
     }
 }
 
@@ -118,7 +112,7 @@ TEST(CommandLineKeys, HelpRequests) {
         {L"\"C:\\m\\-h\"", false},
     };
     for (const auto& [line, help] : cases) {
-        EXPECT_EQ(IsHelpRequest(line), help) << testing::PrintToString(std::wstring(line));
+        EXPECT_EQ(ParseCommandLine(line).HelpRequested, help) << testing::PrintToString(std::wstring(line));
     }
 }
 

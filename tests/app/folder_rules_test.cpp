@@ -15,8 +15,8 @@ struct WelcomeOutcome {
     FolderRefusal Refusal;
 };
 WelcomeOutcome WelcomeNext(std::wstring typed) {
-    std::wstring dir = CollapseDoubledBackslashes(typed);
-    KeepOneTrailingBackslash(dir);
+    bool keptBackslash = false;
+    std::wstring dir = NormaliseTypedFolder(FolderAsker::WelcomePage, typed, keptBackslash);
     return {dir, CheckWelcomeFolder(dir)};
 }
 
@@ -104,23 +104,23 @@ TEST(PageFolderRules, AddTheComponentRulesOfTheCompleteCheck) {
         EXPECT_EQ(offending, c.Offending) << NarrowUtf8(c.Folder);
         EXPECT_EQ(CheckFeatureFolder(c.Folder, &offending), c.Feature) << NarrowUtf8(c.Folder);
     }
-    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::ReservedName, FolderPage::Welcome, L"C:\\CON\\x", L"CON"),
+    EXPECT_EQ(MessageText(FolderRefusalMessage(FolderRefusal::ReservedName, FolderAsker::WelcomePage, L"C:\\CON\\x", L"CON")),
               L"The path contains a name that Windows reserves for a device (CON), please input again.");
-    EXPECT_EQ(FolderRefusalMessage(FolderRefusal::InvalidChars, FolderPage::Features, L"C:\\a?", L""),
+    EXPECT_EQ(MessageText(FolderRefusalMessage(FolderRefusal::InvalidChars, FolderAsker::FeaturePage, L"C:\\a?", L"")),
               Text::InvalidPathCharsFeature.DefaultText);
 }
 
 TEST(FolderRefusalTexts, EachPageHasItsOwnDefaultFor2028) {
-    TextDef welcome = RefusalText(FolderRefusal::InvalidChars, FolderPage::Welcome);
-    TextDef feature = RefusalText(FolderRefusal::InvalidChars, FolderPage::Features);
+    TextDef welcome = RefusalText(FolderRefusal::InvalidChars, FolderAsker::WelcomePage);
+    TextDef feature = RefusalText(FolderRefusal::InvalidChars, FolderAsker::FeaturePage);
     EXPECT_EQ(welcome.Id, 2028);
     EXPECT_EQ(feature.Id, 2028);
     EXPECT_EQ(std::wstring(welcome.DefaultText),
               L"Invalid characters in path name.\nThe following characters are not valid in path names:/ : * ? \" < > |");
     EXPECT_EQ(std::wstring(feature.DefaultText),
               L"Invalid characters in path name.\nThe following characters are not valid in path names: / : * ? \" < > |");
-    EXPECT_EQ(RefusalText(FolderRefusal::PathInputError, FolderPage::Welcome).Id, 2027);
-    EXPECT_EQ(RefusalText(FolderRefusal::DriveRoot, FolderPage::Welcome).Id, 2029);
+    EXPECT_EQ(RefusalText(FolderRefusal::PathInputError, FolderAsker::WelcomePage).Id, 2027);
+    EXPECT_EQ(RefusalText(FolderRefusal::DriveRoot, FolderAsker::WelcomePage).Id, 2029);
 }
 
 TEST(DiskSpaceDrive, IsTheTextBeforeTheFirstBackslash) {
@@ -334,21 +334,60 @@ TEST(InstallFolderOnDisk, TheBudgetHoldsForTheLongPathBehindAShortName) {
     }
 }
 
+std::wstring SilentRoadMessage(FolderRefusal refusal, const std::wstring& folder, const std::wstring& offending) {
+    return MessageText(FolderRefusalMessage(refusal, FolderAsker::SilentRoad, folder, offending));
+}
+
 TEST(InstallFolderMessages, NameWhatIsWrong) {
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::ReservedName, L"C:\\CON\\x", L"CON"),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::ReservedName, L"C:\\CON\\x", L"CON"),
               L"The path contains a name that Windows reserves for a device (CON), please input again.");
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::TooLong, L"C:\\x", L""),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::TooLong, L"C:\\x", L""),
               L"The path is too long, please input again. The installation folder may have at most 195 characters.");
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::FileInTheWay, L"C:\\a\\b", L"C:\\a"),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::FileInTheWay, L"C:\\a\\b", L"C:\\a"),
               L"C:\\a is a file, not a folder, please input again.");
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::ForeignContent, L"D:\\Tools", L"D:\\Tools"),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::ForeignContent, L"D:\\Tools", L"D:\\Tools"),
               L"D:\\Tools is not empty and holds no installation of this product. Setup installs only into an empty "
               L"folder or into the product's own folder.");
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::OtherFolderRegistered, L"D:\\B", L"C:\\PT\\A"),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::OtherFolderRegistered, L"D:\\B", L"C:\\PT\\A"),
               L"Pelmora 2016 is installed in C:\\PT\\A. Setup installs it again only into that folder; to install it "
               L"into D:\\B, remove it first.");
-    EXPECT_EQ(InstallFolderRefusalMessage(FolderRefusal::DriveRoot, L"C:\\", L""),
+    EXPECT_EQ(SilentRoadMessage(FolderRefusal::DriveRoot, L"C:\\", L""),
               L"The software is not installed on the disk root directory, please input again.");
+}
+
+// One entry for every road that asks: the silent road takes the registered
+// folder in its registered spelling, a page keeps the text typed; only the
+// Welcome page and the silent road refuse a drive root.
+TEST(JudgeInstallFolder, OneEntryForEveryAsker) {
+    ScratchFolder root{L"judge"};
+    const std::wstring installed = root / L"Pelmora 2016";
+    ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(installed + L"\\pelm.exe", "x"));
+    const RegisteredInstallation registered{installed};
+
+    const std::wstring spelled = ToLower(installed);
+    FolderJudgement silent = JudgeInstallFolder(FolderAsker::SilentRoad, spelled + L"\\x\\..", registered);
+    EXPECT_EQ(silent.Refusal, FolderRefusal::None);
+    EXPECT_EQ(silent.Folder, installed);
+    for (FolderAsker page : {FolderAsker::WelcomePage, FolderAsker::FeaturePage}) {
+        FolderJudgement judged = JudgeInstallFolder(page, spelled + L"\\", registered);
+        EXPECT_EQ(judged.Refusal, FolderRefusal::None);
+        EXPECT_EQ(judged.Folder, spelled + L"\\");
+    }
+
+    const std::wstring other = root / L"other";
+    for (FolderAsker asker : {FolderAsker::SilentRoad, FolderAsker::WelcomePage, FolderAsker::FeaturePage}) {
+        FolderJudgement judged = JudgeInstallFolder(asker, other, registered);
+        EXPECT_EQ(judged.Refusal, FolderRefusal::OtherFolderRegistered);
+        EXPECT_EQ(MessageText(FolderJudgementMessage(judged, asker)),
+                  L"Pelmora 2016 is installed in " + installed + L". Setup installs it again only into that folder; "
+                  L"to install it into " + other + L", remove it first.");
+    }
+    EXPECT_FALSE(FileExists(other)) << "the silent road's write probe leaves nothing";
+
+    EXPECT_EQ(JudgeInstallFolder(FolderAsker::SilentRoad, L"C:\\", {}).Refusal, FolderRefusal::DriveRoot);
+    EXPECT_EQ(JudgeInstallFolder(FolderAsker::WelcomePage, L"C:\\", {}).Refusal, FolderRefusal::DriveRoot);
+    EXPECT_NE(JudgeInstallFolder(FolderAsker::FeaturePage, L"C:\\", {}).Refusal, FolderRefusal::DriveRoot);
 }
 
 }  // namespace

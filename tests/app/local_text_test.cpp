@@ -1,7 +1,6 @@
 #include "app/local_text.h"
 
 #include "app/setup_ini.h"
-#include "app/setup_state.h"
 #include "framework/strings.h"
 #include "tests/common/test_paths.h"
 
@@ -18,14 +17,14 @@ HMODULE LoadAsData(const std::wstring& path) {
 // Every test starts from "no library loaded" and leaves it so.
 class LocalTextTest : public testing::Test {
 protected:
-    void SetUp() override { State().ResourceModule = nullptr; }
+    void SetUp() override { SetTextLibrary(nullptr); }
     void TearDown() override {
-        if (State().ResourceModule) FreeLibrary(State().ResourceModule);
-        State().ResourceModule = nullptr;
+        if (TextLibrary()) FreeLibrary(TextLibrary());
+        SetTextLibrary(nullptr);
     }
     void UseLibrary(const std::wstring& path) {
-        State().ResourceModule = LoadAsData(path);
-        ASSERT_NE(State().ResourceModule, nullptr) << NarrowAnsi(path);
+        SetTextLibrary(LoadAsData(path));
+        ASSERT_NE(TextLibrary(), nullptr) << NarrowAnsi(path);
     }
 };
 
@@ -37,7 +36,7 @@ TEST_F(LocalTextTest, WithoutLibraryEveryTextIsItsDefault) {
     EXPECT_EQ(text.Id, Text::MutexName.Id);
     EXPECT_EQ(text.DefaultText, Text::MutexName.DefaultText);
     EXPECT_STREQ(LoadLocalText(text, Text::ProductRunning.Id, nullptr), L"");
-    EXPECT_EQ(State().ResourceModule, nullptr);
+    EXPECT_EQ(TextLibrary(), nullptr);
 }
 
 TEST_F(LocalTextTest, LibraryStringsWinOverDefaultsUnlessMissingOrEmpty) {
@@ -58,10 +57,10 @@ TEST_F(LocalTextTest, ProductNameFromALibraryWithAnEmptyText) {
     UseLibrary(BinDir() + L"\\testtexts\\IntallerRes.dll");
     ScratchFolder folder(L"lt");
     ASSERT_TRUE(WriteFileBytes(folder / L"Setup.ini", ""));
-    SetupState state;
-    ASSERT_EQ(ReadSetupIniFile(folder / L"Setup.ini", state), 1);
+    std::optional<SetupIni> ini = ReadSetupIniFile(folder / L"Setup.ini", true);
+    ASSERT_TRUE(ini.has_value());
     // An empty string is not loaded, so the default of Text::ProductName applies.
-    EXPECT_EQ(state.ProductName, L"Pelmora2016");
+    EXPECT_EQ(ini->Product.ProductName, L"Pelmora2016");
 }
 
 // The shipped English library holds every text with the program's default.
@@ -90,7 +89,7 @@ TEST_F(LocalTextTest, ShippedLibraryMatchesTheDefaults) {
 // resource look-up and both kinds of dialog creation must work on that handle.
 TEST_F(LocalTextTest, DialogsCanBeCreatedFromTheDataFileLibrary) {
     UseLibrary(BinDir() + L"\\testtexts\\IntallerRes.dll");
-    HMODULE library = State().ResourceModule;
+    HMODULE library = TextLibrary();
     EXPECT_NE(FindResourceW(library, MAKEINTRESOURCEW(500), reinterpret_cast<LPCWSTR>(RT_DIALOG)), nullptr);
 
     HWND dialog = CreateDialogParamW(library, MAKEINTRESOURCEW(500), nullptr,

@@ -13,31 +13,35 @@ TEST(DiskSpaceVerdict, NeedsFiveHundredMebibytes) {
     struct Case {
         bool Queried;
         ULONGLONG Available;
-        int Expected;
+        DiskSpace Expected;
     };
+    using enum DiskSpace;
     const Case table[] = {
-        {true, 524288000ULL, 1},       // exactly enough
-        {true, 524287999ULL, 2},       // one byte short
-        {true, 0, 2},
-        {true, 1ULL << 40, 1},
-        {false, 1ULL << 40, 0},        // a failed query never counts as enough
-        {false, 0, 0},
+        {true, 524288000ULL, Enough},       // exactly enough
+        {true, 524287999ULL, NotEnough},    // one byte short
+        {true, 0, NotEnough},
+        {true, 1ULL << 40, Enough},
+        {false, 1ULL << 40, QueryFailed},   // a failed query never counts as enough
+        {false, 0, QueryFailed},
     };
     for (const Case& c : table) EXPECT_EQ(DiskSpaceVerdict(c.Queried, c.Available), c.Expected) << c.Available;
 }
 
+// The check shows nothing: its verdict carries the message the page shows.
 TEST(CheckDiskSpace, ReportsAFailedQueryWithItsMessage) {
     driver::InProcessBoxAnswerer answerer;
-    EXPECT_EQ(CheckDiskSpace(L"\\\\nohost\\noshare\\nofolder"), 0);
-    std::vector<driver::MessageBoxInfo> boxes = answerer.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, Text::DiskSpaceQueryFailed.DefaultText);
+    const DiskSpace verdict = CheckDiskSpace(L"\\\\nohost\\noshare\\nofolder");
+    EXPECT_EQ(verdict, DiskSpace::QueryFailed);
+    std::optional<Message> message = DiskSpaceMessage(verdict);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(MessageText(*message), Text::DiskSpaceQueryFailed.DefaultText);
+    EXPECT_EQ(MessageText(*DiskSpaceMessage(DiskSpace::NotEnough)), Text::NotEnoughSpace.DefaultText);
+    EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST(CheckDiskSpace, TheTestDriveHasRoom) {
-    driver::InProcessBoxAnswerer answerer;
-    EXPECT_EQ(CheckDiskSpace(L"C:"), 1);
-    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_EQ(CheckDiskSpace(L"C:"), DiskSpace::Enough);
+    EXPECT_FALSE(DiskSpaceMessage(DiskSpace::Enough).has_value());
 }
 
 class PathChecksTest : public testing::Test {
@@ -47,30 +51,30 @@ protected:
 
 TEST_F(PathChecksTest, PathExists) {
     ASSERT_TRUE(WriteFileBytes(m_folder / L"file.txt", "x"));
-    EXPECT_EQ(PathExists(m_folder.Path()), 1);
-    EXPECT_EQ(PathExists(m_folder / L"file.txt"), 1);
-    EXPECT_EQ(PathExists(m_folder / L"missing"), 0);
-    EXPECT_EQ(PathExists(L""), 0);
+    EXPECT_TRUE(PathExists(m_folder.Path()));
+    EXPECT_TRUE(PathExists(m_folder / L"file.txt"));
+    EXPECT_FALSE(PathExists(m_folder / L"missing"));
+    EXPECT_FALSE(PathExists(L""));
 }
 
 TEST_F(PathChecksTest, FolderEmptiness) {
-    EXPECT_EQ(IsFolderEmpty(m_folder.Path()), 1);
-    EXPECT_EQ(IsFolderEmpty(m_folder / L"missing"), 1);
+    EXPECT_TRUE(IsFolderEmpty(m_folder.Path()));
+    EXPECT_TRUE(IsFolderEmpty(m_folder / L"missing"));
 
     std::wstring withSub = m_folder / L"withsub";
     ASSERT_TRUE(CreateDirectoryW(withSub.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW((withSub + L"\\empty").c_str(), nullptr));
-    EXPECT_EQ(IsFolderEmpty(withSub), 0);
+    EXPECT_FALSE(IsFolderEmpty(withSub));
 
     std::wstring withHidden = m_folder / L"withhidden";
     ASSERT_TRUE(CreateDirectoryW(withHidden.c_str(), nullptr));
     ASSERT_TRUE(WriteFileBytes(withHidden + L"\\h.sys", ""));
     SetFileAttributesW((withHidden + L"\\h.sys").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    EXPECT_EQ(IsFolderEmpty(withHidden), 0);
+    EXPECT_FALSE(IsFolderEmpty(withHidden));
 
     // A file is not a folder with entries.
     ASSERT_TRUE(WriteFileBytes(m_folder / L"file.txt", "x"));
-    EXPECT_EQ(IsFolderEmpty(m_folder / L"file.txt"), 1);
+    EXPECT_TRUE(IsFolderEmpty(m_folder / L"file.txt"));
 }
 
 TEST_F(PathChecksTest, PathsOutsideTheAnsiCodePageDoNotExist) {
@@ -81,8 +85,8 @@ TEST_F(PathChecksTest, PathsOutsideTheAnsiCodePageDoNotExist) {
     bool lossless = true;
     NarrowAnsi(folder, &lossless);
     if (lossless) GTEST_SKIP() << "the ANSI code page represents these characters";
-    EXPECT_EQ(PathExists(folder), 0);
-    EXPECT_EQ(IsFolderEmpty(folder), 1);
+    EXPECT_FALSE(PathExists(folder));
+    EXPECT_TRUE(IsFolderEmpty(folder));
 }
 
 TEST_F(PathChecksTest, LongPathsAreTestedWholeNotCut) {
@@ -96,8 +100,8 @@ TEST_F(PathChecksTest, LongPathsAreTestedWholeNotCut) {
     ASSERT_TRUE(WriteFileBytes(existing, "x"));
     ASSERT_EQ(existing.size(), 259u);
     std::wstring longer = existing + std::wstring(300 - existing.size(), L'z');
-    EXPECT_EQ(PathExists(existing), 1);
-    EXPECT_EQ(PathExists(longer), 0);
+    EXPECT_TRUE(PathExists(existing));
+    EXPECT_FALSE(PathExists(longer));
 }
 
 }  // namespace

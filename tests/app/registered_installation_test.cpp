@@ -54,30 +54,26 @@ TEST(FolderUseDecision, OnlyTheRegisteredFolderOrAnUnusedOneWhileNothingIsRegist
 
 class RegisteredInstallationTest : public testing::Test {
 protected:
-    SetupState m_state;
+    ProductInfo m_product{.ProductName = L"RegisteredTest", .LanguageLower = L"en_us"};
     UninstallEntryFixture m_entry{L"RegisteredTest", L"en_us"};
     ScratchFolder m_folder{L"registered"};
 
-    RegisteredInstallationTest() {
-        m_state.ProductName = L"RegisteredTest";
-        m_state.LanguageLower = L"en_us";
-    }
     ~RegisteredInstallationTest() override { CloseDiagnosticLog(); }
 };
 
 // Only the entry's InstallLocation registers the product; its "Platfrom"
 // (which start-up reads for the bitness) does not matter here.
 TEST_F(RegisteredInstallationTest, TheEntrysInstallLocationIsTheRegisteredFolder) {
-    EXPECT_FALSE(ReadRegisteredInstallation(m_state).Registered()) << "no entry";
+    EXPECT_FALSE(ReadRegisteredInstallation(m_product).Registered()) << "no entry";
     ASSERT_TRUE(m_entry.CreateEmpty());
-    EXPECT_FALSE(ReadRegisteredInstallation(m_state).Registered()) << "an entry without InstallLocation";
+    EXPECT_FALSE(ReadRegisteredInstallation(m_product).Registered()) << "an entry without InstallLocation";
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L"C:\\PT\\A\\\\"));
-    RegisteredInstallation registered = ReadRegisteredInstallation(m_state);
+    RegisteredInstallation registered = ReadRegisteredInstallation(m_product);
     EXPECT_TRUE(registered.Registered());
     EXPECT_EQ(registered.Folder, L"C:\\PT\\A");
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L""));
-    EXPECT_FALSE(ReadRegisteredInstallation(m_state).Registered()) << "an empty InstallLocation";
-    SetupState other = m_state;
+    EXPECT_FALSE(ReadRegisteredInstallation(m_product).Registered()) << "an empty InstallLocation";
+    ProductInfo other = m_product;
     other.LanguageLower = L"zh_cn";
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L"C:\\PT\\A"));
     EXPECT_FALSE(ReadRegisteredInstallation(other).Registered()) << "another language's entry";

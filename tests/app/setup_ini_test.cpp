@@ -30,69 +30,66 @@ class SetupIniTest : public testing::Test {
 protected:
     ScratchFolder m_folder{L"ini"};
     std::wstring m_path = m_folder / L"Setup.ini";
-    SetupState m_state;
+    SetupIni m_ini;
 
-    int Read(const std::wstring& content, int is64BitSystem = 1) {
+    bool Read(const std::wstring& content, bool is64BitSystem = true) {
         WriteIni(m_path, content);
-        m_state.Is64BitSystem = is64BitSystem;
-        return ReadSetupIniFile(m_path, m_state);
+        std::optional<SetupIni> ini = ReadSetupIniFile(m_path, is64BitSystem);
+        if (ini) m_ini = *ini;
+        return ini.has_value();
     }
 };
 
 TEST_F(SetupIniTest, MissingFileReadsNothing) {
-    m_state.CompanyName = L"untouched";
-    EXPECT_EQ(ReadSetupIniFile(m_folder / L"Setup.ini", m_state), 0);
-    EXPECT_EQ(m_state.CompanyName, L"untouched");
+    EXPECT_FALSE(ReadSetupIniFile(m_folder / L"Setup.ini", true).has_value());
     // A folder of that name is not the file either.
     ASSERT_TRUE(CreateDirectoryW(m_path.c_str(), nullptr));
-    EXPECT_EQ(ReadSetupIniFile(m_path, m_state), 0);
+    EXPECT_FALSE(ReadSetupIniFile(m_path, true).has_value());
 }
 
 TEST_F(SetupIniTest, EmptyFileGivesEveryDefault) {
-    ASSERT_EQ(Read(L"", 1), 1);
-    EXPECT_EQ(m_state.ProductName, L"Pelmora2016");  // no resource library beside the test
-    EXPECT_EQ(m_state.CompanyName, L"Orvanti");
-    EXPECT_EQ(m_state.Version, L"16.0");
-    EXPECT_EQ(m_state.Is64BitPackage, 0);
-    EXPECT_EQ(m_state.TargetDir, L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016");
-    EXPECT_EQ(m_state.Language, L"");
-    EXPECT_EQ(m_state.LanguageId, L"1033");
-    EXPECT_EQ(m_state.NetTest, 0);
-    EXPECT_EQ(m_state.FeatureCount, 0);
-    EXPECT_TRUE(m_state.Features.empty());
-    EXPECT_EQ(m_state.Classic, 0);
-    EXPECT_EQ(m_state.Num, 1);
+    ASSERT_TRUE(Read(L"", true));
+    EXPECT_EQ(m_ini.Product.ProductName, L"Pelmora2016");  // no resource library beside the test
+    EXPECT_EQ(m_ini.Product.CompanyName, L"Orvanti");
+    EXPECT_EQ(m_ini.Product.Version, L"16.0");
+    EXPECT_EQ(m_ini.Product.Is64BitPackage, 0);
+    EXPECT_EQ(m_ini.TargetDir, L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016");
+    EXPECT_EQ(m_ini.Product.Language, L"");
+    EXPECT_EQ(m_ini.Product.LanguageId, L"1033");
+    EXPECT_EQ(m_ini.Product.NetTest, 0);
+    EXPECT_TRUE(m_ini.Features.empty());
+    EXPECT_EQ(m_ini.Classic, 0);
+    EXPECT_EQ(m_ini.Num, 1);
 }
 
 TEST_F(SetupIniTest, ReadsEveryKey) {
-    ASSERT_EQ(Read(L"[SETUP]\r\nCOMPANYNAME=Acme\r\nVERSION=17.2\r\nWOW64=0\r\nCLASSIC=1\r\nNUM=5\r\n"
+    ASSERT_TRUE(Read(L"[SETUP]\r\nCOMPANYNAME=Acme\r\nVERSION=17.2\r\nWOW64=0\r\nCLASSIC=1\r\nNUM=5\r\n"
                    L"[x86]\r\nSETUP_DEST=D:\\Apps\\Pel\r\n"
                    L"[RES]\r\nLANGUAGE=ZH_CN\r\nNetTest=3\r\n"
                    L"[packnum]\r\ncount=2\r\n"
                    L"[sub1]\r\nname=Samples\r\ndescription=Example drawings\r\npackage=a.exe;b.msi\r\ncheck=1\r\nenable=0\r\n"
                    L"[SUB2]\r\nNAME=Fonts\r\n",
-                   0),
-              1);
-    EXPECT_EQ(m_state.CompanyName, L"Acme");
-    EXPECT_EQ(m_state.Version, L"17.2");
-    EXPECT_EQ(m_state.TargetDir, L"D:\\Apps\\Pel");
-    EXPECT_EQ(m_state.Language, L"ZH_CN");
-    EXPECT_EQ(m_state.LanguageLower, L"zh_cn");
-    EXPECT_EQ(m_state.LanguageId, L"2052");
-    EXPECT_EQ(m_state.NetTest, 3);
-    EXPECT_EQ(m_state.Classic, 1);
-    EXPECT_EQ(m_state.Num, 5);
-    ASSERT_EQ(m_state.FeatureCount, 2);
-    ASSERT_EQ(m_state.Features.size(), 2u);
-    EXPECT_EQ(m_state.Features[0].Name, L"Samples");
-    EXPECT_EQ(m_state.Features[0].Description, L"Example drawings");
-    EXPECT_EQ(m_state.Features[0].Package, L"a.exe;b.msi");
-    EXPECT_EQ(m_state.Features[0].Check, 1);
-    EXPECT_EQ(m_state.Features[0].Enable, 0);
+                   false));
+    EXPECT_EQ(m_ini.Product.CompanyName, L"Acme");
+    EXPECT_EQ(m_ini.Product.Version, L"17.2");
+    EXPECT_EQ(m_ini.TargetDir, L"D:\\Apps\\Pel");
+    EXPECT_EQ(m_ini.Product.Language, L"ZH_CN");
+    EXPECT_EQ(m_ini.Product.LanguageLower, L"zh_cn");
+    EXPECT_EQ(m_ini.Product.LanguageId, L"2052");
+    EXPECT_EQ(m_ini.Product.NetTest, 3);
+    EXPECT_EQ(m_ini.Classic, 1);
+    EXPECT_EQ(m_ini.Num, 5);
+    ASSERT_EQ(m_ini.Features.size(), static_cast<size_t>(2));
+    ASSERT_EQ(m_ini.Features.size(), 2u);
+    EXPECT_EQ(m_ini.Features[0].Name, L"Samples");
+    EXPECT_EQ(m_ini.Features[0].Description, L"Example drawings");
+    EXPECT_EQ(m_ini.Features[0].Package, L"a.exe;b.msi");
+    EXPECT_EQ(m_ini.Features[0].Check, 1);
+    EXPECT_EQ(m_ini.Features[0].Enable, 0);
     // Section and key names match without regard to case.
-    EXPECT_EQ(m_state.Features[1].Name, L"Fonts");
-    EXPECT_EQ(m_state.Features[1].Check, 0);
-    EXPECT_EQ(m_state.Features[1].Enable, 1);
+    EXPECT_EQ(m_ini.Features[1].Name, L"Fonts");
+    EXPECT_EQ(m_ini.Features[1].Check, 0);
+    EXPECT_EQ(m_ini.Features[1].Enable, 1);
 }
 
 struct TargetCase {
@@ -104,8 +101,8 @@ struct TargetCase {
 class TargetDirTest : public SetupIniTest, public testing::WithParamInterface<TargetCase> {};
 
 TEST_P(TargetDirTest, ComesFromTheRightSectionWithoutTrailingBackslash) {
-    ASSERT_EQ(Read(GetParam().Content, GetParam().Is64BitSystem), 1);
-    EXPECT_EQ(m_state.TargetDir, GetParam().Expected);
+    ASSERT_TRUE(Read(GetParam().Content, GetParam().Is64BitSystem));
+    EXPECT_EQ(m_ini.TargetDir, GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,11 +134,11 @@ TEST(LanguageIdFor, FollowsTheTableInAnyCase) {
 TEST_F(SetupIniTest, FallbacksLookAtTheValueAsRead) {
     // Present but empty gives the fallback; blanks inside quotes are a value
     // and are then trimmed away.
-    ASSERT_EQ(Read(L"[SETUP]\r\nCOMPANYNAME=\r\nVERSION=\"   \"\r\n[RES]\r\nLANGUAGE=Vorel\r\n"), 1);
-    EXPECT_EQ(m_state.CompanyName, L"Orvanti");
-    EXPECT_EQ(m_state.Version, L"");
-    EXPECT_EQ(m_state.Language, L"Vorel");
-    EXPECT_EQ(m_state.LanguageId, L"1041");
+    ASSERT_TRUE(Read(L"[SETUP]\r\nCOMPANYNAME=\r\nVERSION=\"   \"\r\n[RES]\r\nLANGUAGE=Vorel\r\n"));
+    EXPECT_EQ(m_ini.Product.CompanyName, L"Orvanti");
+    EXPECT_EQ(m_ini.Product.Version, L"");
+    EXPECT_EQ(m_ini.Product.Language, L"Vorel");
+    EXPECT_EQ(m_ini.Product.LanguageId, L"1041");
 }
 
 TEST_F(SetupIniTest, MissingFeatureSectionGivesDefaults) {
@@ -150,11 +147,11 @@ TEST_F(SetupIniTest, MissingFeatureSectionGivesDefaults) {
         if (n == 7) continue;
         content += L"[sub" + std::to_wstring(n) + L"]\r\nname=F" + std::to_wstring(n) + L"\r\ncheck=1\r\nenable=0\r\n";
     }
-    ASSERT_EQ(Read(content), 1);
-    ASSERT_EQ(m_state.Features.size(), 12u);
-    EXPECT_EQ(m_state.Features[11].Name, L"F12");  // sub12, not sub012 or sub1 again
-    EXPECT_EQ(m_state.Features[9].Name, L"F10");
-    const FeatureRecord& missing = m_state.Features[6];
+    ASSERT_TRUE(Read(content));
+    ASSERT_EQ(m_ini.Features.size(), 12u);
+    EXPECT_EQ(m_ini.Features[11].Name, L"F12");  // sub12, not sub012 or sub1 again
+    EXPECT_EQ(m_ini.Features[9].Name, L"F10");
+    const FeatureRecord& missing = m_ini.Features[6];
     EXPECT_EQ(missing.Name, L"");
     EXPECT_EQ(missing.Description, L"");
     EXPECT_EQ(missing.Package, L"");
@@ -163,16 +160,14 @@ TEST_F(SetupIniTest, MissingFeatureSectionGivesDefaults) {
 }
 
 TEST_F(SetupIniTest, FeatureCountIsBounded) {
-    ASSERT_EQ(Read(L"[packnum]\r\ncount=-5\r\n"), 1);
-    EXPECT_EQ(m_state.FeatureCount, 0);
-    EXPECT_TRUE(m_state.Features.empty());
+    ASSERT_TRUE(Read(L"[packnum]\r\ncount=-5\r\n"));
+    EXPECT_TRUE(m_ini.Features.empty());
 
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Read(L"[packnum]\r\ncount=2147483647\r\n[sub999]\r\nname=Last\r\n[sub1000]\r\nname=Beyond\r\n"), 1);
+    ASSERT_TRUE(Read(L"[packnum]\r\ncount=2147483647\r\n[sub999]\r\nname=Last\r\n[sub1000]\r\nname=Beyond\r\n"));
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(m_state.FeatureCount, kMaxFeatureCount);
-    ASSERT_EQ(m_state.Features.size(), static_cast<size_t>(kMaxFeatureCount));
-    EXPECT_EQ(m_state.Features.back().Name, L"Last");
+    ASSERT_EQ(m_ini.Features.size(), static_cast<size_t>(kMaxFeatureCount));
+    EXPECT_EQ(m_ini.Features.back().Name, L"Last");
     EXPECT_LT(seconds, 30);
 
     EXPECT_EQ(BoundedFeatureCount(-1), 0);
@@ -184,19 +179,18 @@ TEST_F(SetupIniTest, FeatureCountIsBounded) {
 TEST_F(SetupIniTest, LongValuesAreCutTo259CharactersButPackageListsAreReadWhole) {
     std::wstring longName(400, L'n');
     std::wstring longPath = L"D:\\" + std::wstring(300, L'p');
-    ASSERT_EQ(Read(L"[SETUP]\r\nCOMPANYNAME=" + std::wstring(300, L'c') + L"\r\n[x64]\r\nSETUP_DEST=" + longPath +
-                   L"\r\n[packnum]\r\ncount=1\r\n[sub1]\r\nname=" + longName + L"\r\npackage=" + longName + L"\r\n"),
-              1);
-    EXPECT_EQ(m_state.CompanyName, std::wstring(259, L'c'));
-    EXPECT_EQ(m_state.TargetDir, longPath.substr(0, 259));
-    EXPECT_EQ(m_state.Features[0].Name, std::wstring(259, L'n'));
+    ASSERT_TRUE(Read(L"[SETUP]\r\nCOMPANYNAME=" + std::wstring(300, L'c') + L"\r\n[x64]\r\nSETUP_DEST=" + longPath +
+                   L"\r\n[packnum]\r\ncount=1\r\n[sub1]\r\nname=" + longName + L"\r\npackage=" + longName + L"\r\n"));
+    EXPECT_EQ(m_ini.Product.CompanyName, std::wstring(259, L'c'));
+    EXPECT_EQ(m_ini.TargetDir, longPath.substr(0, 259));
+    EXPECT_EQ(m_ini.Features[0].Name, std::wstring(259, L'n'));
     // A cut package entry would run some other file; the whole list is kept
     // so that the check below refuses it by name.
-    EXPECT_EQ(m_state.Features[0].Package, longName);
-    std::optional<SetupIniProblem> problem = FindSetupIniProblem(m_state, L"C:\\m");
+    EXPECT_EQ(m_ini.Features[0].Package, longName);
+    std::optional<Message> problem = FindSetupIniProblem(m_ini, L"C:\\m");
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->Text.Id, Text::PackageEntryTooLong.Id);
-    EXPECT_EQ(problem->Named, L"'" + longName + L"' ([sub1])");
+    EXPECT_EQ(problem->Args, std::vector<std::wstring>{L"'" + longName + L"' ([sub1])"});
 }
 
 TEST(SetupIniProblems, ValuesThatWouldChangeACommandLineAreFound) {
@@ -223,33 +217,35 @@ TEST(SetupIniProblems, ValuesThatWouldChangeACommandLineAreFound) {
         {"msi entry beyond the read room", L"16.0", L"en_us", {std::wstring(200, L'a') + L".msi;" + std::wstring(60, L'b') + L".msi"}, Text::PackageEntryTooLong.Id, nullptr},
     };
     for (const Case& c : cases) {
-        SetupState state;
-        state.Version = c.Version;
-        state.Language = c.Language;
+        SetupIni ini;
+        ini.Product.Version = c.Version;
+        ini.Product.Language = c.Language;
         for (const std::wstring& package : c.Packages) {
             FeatureRecord feature;
             feature.Package = package;
-            state.Features.push_back(feature);
+            ini.Features.push_back(feature);
         }
-        std::optional<SetupIniProblem> problem = FindSetupIniProblem(state, medium);
+        std::optional<Message> problem = FindSetupIniProblem(ini, medium);
         EXPECT_EQ(problem ? problem->Text.Id : 0, c.TextId) << c.Name;
         if (problem && c.Named) {
-            EXPECT_EQ(problem->Named, c.Named) << c.Name;
+            EXPECT_EQ(problem->Args, std::vector<std::wstring>{c.Named}) << c.Name;
         }
     }
-    SetupIniProblem problem{Text::SetupIniValueRefused, L"VERSION=16\" ([SETUP])"};
-    EXPECT_EQ(SetupIniProblemMessage(problem),
+    SetupIni ini;
+    ini.Product.Version = L"16\"";
+    std::optional<Message> problem = FindSetupIniProblem(ini, medium);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(MessageText(*problem),
               L"Setup.ini: the value VERSION=16\" ([SETUP]) contains a double quote or a blank, which would change the "
               L"command line it is passed on. Nothing was changed.");
 }
 
 TEST_F(SetupIniTest, NonAsciiTextIsKept) {
-    ASSERT_EQ(Read(L"[SETUP]\r\nCOMPANYNAME=\x5965\x6587\x63d0\r\n[x64]\r\nSETUP_DEST=D:\\\x8f6f\x4ef6\\\r\n"
-                   L"[packnum]\r\ncount=1\r\n[sub1]\r\nname=\x6837\x4f8b \x0421\x044d\x043c\x043f\x043b\r\n"),
-              1);
-    EXPECT_EQ(m_state.CompanyName, L"\x5965\x6587\x63d0");
-    EXPECT_EQ(m_state.TargetDir, L"D:\\\x8f6f\x4ef6");
-    EXPECT_EQ(m_state.Features[0].Name, L"\x6837\x4f8b \x0421\x044d\x043c\x043f\x043b");
+    ASSERT_TRUE(Read(L"[SETUP]\r\nCOMPANYNAME=\x5965\x6587\x63d0\r\n[x64]\r\nSETUP_DEST=D:\\\x8f6f\x4ef6\\\r\n"
+                   L"[packnum]\r\ncount=1\r\n[sub1]\r\nname=\x6837\x4f8b \x0421\x044d\x043c\x043f\x043b\r\n"));
+    EXPECT_EQ(m_ini.Product.CompanyName, L"\x5965\x6587\x63d0");
+    EXPECT_EQ(m_ini.TargetDir, L"D:\\\x8f6f\x4ef6");
+    EXPECT_EQ(m_ini.Features[0].Name, L"\x6837\x4f8b \x0421\x044d\x043c\x043f\x043b");
 }
 
 TEST_F(SetupIniTest, BinaryGarbageIsReadWithoutHarm) {
@@ -260,12 +256,10 @@ TEST_F(SetupIniTest, BinaryGarbageIsReadWithoutHarm) {
         garbage.push_back(static_cast<char>(seed >> 16));
     }
     ASSERT_TRUE(WriteFileBytes(m_path, garbage));
-    m_state.Is64BitSystem = 1;
-    ASSERT_EQ(ReadSetupIniFile(m_path, m_state), 1);
-    EXPECT_LE(m_state.CompanyName.size(), 259u);
-    EXPECT_LE(m_state.FeatureCount, kMaxFeatureCount);
-    EXPECT_GE(m_state.FeatureCount, 0);
-    EXPECT_EQ(m_state.Features.size(), static_cast<size_t>(m_state.FeatureCount));
+    std::optional<SetupIni> ini = ReadSetupIniFile(m_path, true);
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_LE(ini->Product.CompanyName.size(), 259u);
+    EXPECT_LE(ini->Features.size(), static_cast<size_t>(kMaxFeatureCount));
 }
 
 TEST(FeaturePackagesTest, SplitsFromTheLeftAsTheWalkConsumesIt) {
@@ -291,7 +285,8 @@ protected:
     }
 
     ScratchFolder m_folder{L"ini"};
-    SetupState m_state;
+    std::vector<FeatureRecord> m_features;
+    int m_classic = 0;
 };
 
 TEST_F(InstalledIni, OnlyACheckOfOneCountsAsInstalled) {
@@ -303,21 +298,21 @@ TEST_F(InstalledIni, OnlyACheckOfOneCountsAsInstalled) {
 }
 
 TEST_F(InstalledIni, ModifyAndRepairStartFromWhatIsInstalled) {
-    m_state.Features.assign(4, FeatureRecord{});
-    for (auto& feature : m_state.Features) feature.Check = 1;
-    m_state.FeatureCount = 4;
-    m_state.Classic = 0;
-    ReloadInstalledChoices(m_folder / L"Setup.ini", m_state);
+    m_features.assign(4, FeatureRecord{});
+    for (auto& feature : m_features) feature.Check = 1;
+    m_classic = 0;
+    ReloadInstalledChoices(m_folder / L"Setup.ini", m_features, m_classic);
     std::vector<int> checks;
-    for (const auto& feature : m_state.Features) checks.push_back(feature.Check);
+    for (const auto& feature : m_features) checks.push_back(feature.Check);
     EXPECT_EQ(checks, (std::vector<int>{1, 0, 2, 0}));
-    EXPECT_EQ(m_state.Classic, 1);
+    EXPECT_EQ(m_classic, 1);
 
     // Without an installed Setup.ini the medium's choices stay.
-    for (auto& feature : m_state.Features) feature.Check = 1;
-    ReloadInstalledChoices(m_folder / L"missing\\Setup.ini", m_state);
-    EXPECT_EQ(m_state.Features[1].Check, 1);
-    EXPECT_EQ(m_state.Classic, 1);
+    for (auto& feature : m_features) feature.Check = 1;
+    m_classic = 0;
+    ReloadInstalledChoices(m_folder / L"missing\\Setup.ini", m_features, m_classic);
+    EXPECT_EQ(m_features[1].Check, 1);
+    EXPECT_EQ(m_classic, 0);
 }
 
 // What the installation writes into the installed copy is what Modify and
@@ -325,32 +320,29 @@ TEST_F(InstalledIni, ModifyAndRepairStartFromWhatIsInstalled) {
 TEST_F(InstalledIni, WrittenChoicesAreReadBack) {
     const std::wstring ini = SetupIniPath(m_folder.Path());
     ASSERT_TRUE(WriteFileBytes(ini, "[SETUP]\r\nVERSION=17.2\r\n[packnum]\r\ncount=2\r\n[sub2]\r\nname=Fonts\r\ncheck=1\r\n"));
-    SetupState written;
-    written.Features.assign(3, FeatureRecord{});
-    written.Features[0].Check = 0;
-    written.Features[1].Check = 2;
-    written.Features[2].Check = 1;
+    std::vector<FeatureRecord> written(3);
+    written[0].Check = 0;
+    written[1].Check = 2;
+    written[2].Check = 1;
     WriteFeatureChecks(ini, written);
     WriteClassicChoice(ini, 5);
 
-    m_state.Features.assign(3, FeatureRecord{});
-    m_state.FeatureCount = 3;
-    ReloadInstalledChoices(ini, m_state);
-    EXPECT_EQ(m_state.Features[0].Check, 0);
-    EXPECT_EQ(m_state.Features[1].Check, 2);
-    EXPECT_EQ(m_state.Features[2].Check, 1);
-    EXPECT_EQ(m_state.Classic, 1) << "any choice but 0 is written as 1";
+    m_features.assign(3, FeatureRecord{});
+    ReloadInstalledChoices(ini, m_features, m_classic);
+    EXPECT_EQ(m_features[0].Check, 0);
+    EXPECT_EQ(m_features[1].Check, 2);
+    EXPECT_EQ(m_features[2].Check, 1);
+    EXPECT_EQ(m_classic, 1) << "any choice but 0 is written as 1";
     EXPECT_FALSE(IsFeatureInstalled(ini, 1));
     EXPECT_TRUE(IsFeatureInstalled(ini, 2));
 
-    SetupState medium;
-    medium.Is64BitSystem = 1;
-    ASSERT_EQ(ReadSetupIniFile(ini, medium), 1);
-    EXPECT_EQ(medium.Version, L"17.2");
-    EXPECT_EQ(medium.Classic, 1);
-    ASSERT_EQ(medium.Features.size(), 2u);
-    EXPECT_EQ(medium.Features[1].Name, L"Fonts");
-    EXPECT_EQ(medium.Features[1].Check, 2);
+    std::optional<SetupIni> medium = ReadSetupIniFile(ini, true);
+    ASSERT_TRUE(medium.has_value());
+    EXPECT_EQ(medium->Product.Version, L"17.2");
+    EXPECT_EQ(medium->Classic, 1);
+    ASSERT_EQ(medium->Features.size(), 2u);
+    EXPECT_EQ(medium->Features[1].Name, L"Fonts");
+    EXPECT_EQ(medium->Features[1].Check, 2);
 }
 
 }  // namespace

@@ -61,22 +61,25 @@ protected:
     static void DeleteRecord() {
         RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Orvanti\\Pelmora\\Pelmora_Setup", KEY_WOW64_32KEY, 0);
     }
-    SetupState m_state;
+    ProductInfo m_product;
+    std::wstring m_folder;
+    int m_num = 1;
+    bool Write() { return WriteSetupRecord(m_product, m_folder, m_num); }
 };
 
 TEST_F(SetupRecordTest, WritesTheFiveValuesIntoThe32BitView) {
-    m_state.TargetDir = L"D:\\Pel Mora\\\x8f6f\x4ef6";
-    m_state.LanguageId = L"1028";
-    m_state.Language = L"zh_TW";
-    m_state.Num = 7;
-    m_state.NetTest = -1;
-    WriteSetupRecordFrom(m_state);
+    m_folder = L"D:\\Pel Mora\\\x8f6f\x4ef6";
+    m_product.LanguageId = L"1028";
+    m_product.Language = L"zh_TW";
+    m_num = 7;
+    m_product.NetTest = -1;
+    EXPECT_TRUE(Write());
 
     std::map<std::wstring, RawValue> values = ValuesByName(KEY_WOW64_32KEY);
     ASSERT_EQ(values.size(), 5u);
     // Strings are stored with their terminator: 2 x (characters + 1) bytes.
     EXPECT_EQ(values[L"path"].Type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(values[L"path"].Data, StringBytes(m_state.TargetDir));
+    EXPECT_EQ(values[L"path"].Data, StringBytes(m_folder));
     EXPECT_EQ(values[L"language"].Type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(values[L"language"].Data, StringBytes(L"1028"));
     EXPECT_EQ(values[L"NUM"].Type, static_cast<DWORD>(REG_DWORD));
@@ -91,11 +94,11 @@ TEST_F(SetupRecordTest, WritesTheFiveValuesIntoThe32BitView) {
 }
 
 TEST_F(SetupRecordTest, WritingAgainOverwrites) {
-    m_state.TargetDir = L"D:\\First";
-    WriteSetupRecordFrom(m_state);
-    m_state.TargetDir = L"E:\\Second";
-    m_state.Language = L"vorel";
-    WriteSetupRecordFrom(m_state);
+    m_folder = L"D:\\First";
+    EXPECT_TRUE(Write());
+    m_folder = L"E:\\Second";
+    m_product.Language = L"vorel";
+    EXPECT_TRUE(Write());
     std::map<std::wstring, RawValue> values = ValuesByName(KEY_WOW64_32KEY);
     ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(values[L"path"].Data, StringBytes(L"E:\\Second"));

@@ -15,8 +15,8 @@ TEST(ElevationVerdict, UsesTheTokenFromVersion6AndGroupMembershipBefore) {
         DWORD Major, Minor;
         bool Queried;
         DWORD Elevated;
-        int Member;
-        int Expected;
+        bool Member;
+        bool Expected;
     };
     const Case table[] = {
         {5, 1, false, 0, 1, 1},  // XP administrator: membership is enough
@@ -36,16 +36,16 @@ TEST(ElevationVerdict, UsesTheTokenFromVersion6AndGroupMembershipBefore) {
 }
 
 TEST(ElevationChecks, WineGivesAnElevatedAdministrator) {
-    EXPECT_EQ(IsElevated(), 1);
-    EXPECT_EQ(IsMemberOfAdministrators(), 1);
+    EXPECT_TRUE(IsElevated());
+    EXPECT_TRUE(IsMemberOfAdministrators());
 }
 
 TEST(Is64BitArchitecture, OnlyAmd64AndItanium) {
-    EXPECT_EQ(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_AMD64), 1);
-    EXPECT_EQ(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_IA64), 1);
-    EXPECT_EQ(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_INTEL), 0);
-    EXPECT_EQ(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_ARM64), 0);
-    EXPECT_EQ(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_UNKNOWN), 0);
+    EXPECT_TRUE(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_AMD64));
+    EXPECT_TRUE(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_IA64));
+    EXPECT_FALSE(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_INTEL));
+    EXPECT_FALSE(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_ARM64));
+    EXPECT_FALSE(Is64BitArchitecture(PROCESSOR_ARCHITECTURE_UNKNOWN));
 }
 
 TEST(BitnessRefusal, RefusesExactlyTheThreeCombinations) {
@@ -65,7 +65,8 @@ TEST(BitnessRefusal, RefusesExactlyTheThreeCombinations) {
         {1, 0, 0, 1, 0},    {1, 1, 0, 0, 0},     // nothing installed: no refusal
     };
     for (const Case& c : table) {
-        const TextDef* refusal = BitnessRefusal(c.System64, c.Package64, c.Installed, c.Installed64);
+        const InstalledProduct installed{c.Installed == 1, c.Installed64 == 1, L"D:\\P"};
+        const TextDef* refusal = BitnessRefusal(c.System64 == 1, c.Package64, installed);
         EXPECT_EQ(refusal ? refusal->Id : 0, c.ExpectedId)
             << "system64=" << c.System64 << " package64=" << c.Package64 << " installed=" << c.Installed
             << " installed64=" << c.Installed64;
@@ -109,63 +110,54 @@ TEST(StringFromRegistryData, AcceptsOnlyTerminatedStringTypes) {
 
 class DetectInstalledProductTest : public testing::Test {
 protected:
-    std::wstring m_product = L"PelmTest" + std::to_wstring(GetCurrentProcessId());
-    UninstallEntryFixture m_entry{m_product, L"t_det"};
-    SetupState m_state;
+    std::wstring m_name = L"PelmTest" + std::to_wstring(GetCurrentProcessId());
+    UninstallEntryFixture m_entry{m_name, L"t_det"};
+    ProductInfo m_product{.ProductName = m_name, .Language = L"T_DET", .LanguageLower = L"t_det"};
+    InstalledProduct m_installed;
 
-    void SetUp() override {
-        m_state.ProductName = m_product;
-        m_state.Language = L"T_DET";
-        m_state.LanguageLower = L"t_det";
-        m_state.TargetDir = L"C:\\From\\Ini";
-        m_state.InstallMode = Remove;
-    }
-    void Detect() { DetectInstalledProductInto(m_state); }
+    void Detect() { m_installed = DetectInstalledProduct(m_product); }
 };
 
-TEST_F(DetectInstalledProductTest, NoEntryMeansInstall) {
+TEST_F(DetectInstalledProductTest, NoEntryIsNotInstalled) {
     Detect();
-    EXPECT_EQ(m_state.Installed, 0);
-    EXPECT_EQ(m_state.InstallMode, Install);
-    EXPECT_EQ(m_state.TargetDir, L"C:\\From\\Ini");
+    EXPECT_FALSE(m_installed.Installed);
+    EXPECT_FALSE(m_installed.Is64);
+    EXPECT_EQ(m_installed.Location, L"");
 }
 
 TEST_F(DetectInstalledProductTest, ThirtyTwoBitProductWithLocation) {
     ASSERT_TRUE(m_entry.SetString(L"Platfrom", L"x86"));
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L" D:\\Pel Mora\\ "));
     Detect();
-    EXPECT_EQ(m_state.Installed, 1);
-    EXPECT_EQ(m_state.InstalledIs64, 0);
-    EXPECT_EQ(m_state.InstallMode, Remove);
-    EXPECT_EQ(m_state.TargetDir, L" D:\\Pel Mora\\ ");  // taken without any trimming
+    EXPECT_TRUE(m_installed.Installed);
+    EXPECT_FALSE(m_installed.Is64);
+    EXPECT_EQ(m_installed.Location, L" D:\\Pel Mora\\ ");  // taken without any trimming
 }
 
 TEST_F(DetectInstalledProductTest, AnyPlatformButExactlyX86IsTheSixtyFourBitProduct) {
     for (const wchar_t* platform : {L"X86", L"", L"x64", L"x86 "}) {
         ASSERT_TRUE(m_entry.SetString(L"Platfrom", platform));
         ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L"D:\\P"));
-        m_state.InstalledIs64 = 0;
         Detect();
-        EXPECT_EQ(m_state.Installed, 1) << testing::PrintToString(std::wstring(platform));
-        EXPECT_EQ(m_state.InstalledIs64, 1) << testing::PrintToString(std::wstring(platform));
+        EXPECT_TRUE(m_installed.Installed) << testing::PrintToString(std::wstring(platform));
+        EXPECT_TRUE(m_installed.Is64) << testing::PrintToString(std::wstring(platform));
     }
 }
 
 TEST_F(DetectInstalledProductTest, PlatformWithoutLocationIsNotInstalledButKeepsItsBitness) {
     ASSERT_TRUE(m_entry.SetString(L"Platfrom", L"x64"));
     Detect();
-    EXPECT_EQ(m_state.Installed, 0);
-    EXPECT_EQ(m_state.InstallMode, Install);
-    EXPECT_EQ(m_state.InstalledIs64, 1);
-    EXPECT_EQ(m_state.TargetDir, L"C:\\From\\Ini");
+    EXPECT_FALSE(m_installed.Installed);
+    EXPECT_TRUE(m_installed.Is64);
+    EXPECT_EQ(m_installed.Location, L"");
 }
 
 TEST_F(DetectInstalledProductTest, EntryOfAnotherLanguageIsNotFound) {
-    UninstallEntryFixture other(m_product, L"t_other");
+    UninstallEntryFixture other(m_name, L"t_other");
     ASSERT_TRUE(other.SetString(L"Platfrom", L"x86"));
     ASSERT_TRUE(other.SetString(L"InstallLocation", L"D:\\Other"));
     Detect();
-    EXPECT_EQ(m_state.Installed, 0);
+    EXPECT_FALSE(m_installed.Installed);
 }
 
 TEST_F(DetectInstalledProductTest, WrongTypesAndMissingTerminatorsCountAsMissing) {
@@ -188,10 +180,9 @@ TEST_F(DetectInstalledProductTest, WrongTypesAndMissingTerminatorsCountAsMissing
     for (const Case& c : table) {
         ASSERT_TRUE(m_entry.SetRaw(L"Platfrom", c.Type, c.Data.data(), static_cast<DWORD>(c.Data.size())));
         ASSERT_TRUE(m_entry.SetString(L"InstallLocation", L"D:\\P"));
-        m_state.Installed = 1;
         Detect();
-        EXPECT_EQ(m_state.Installed, 0) << c.What;
-        EXPECT_EQ(m_state.InstallMode, Install) << c.What;
+        EXPECT_FALSE(m_installed.Installed) << c.What;
+        EXPECT_EQ(m_installed.Location, L"") << c.What;
     }
 }
 
@@ -199,9 +190,9 @@ TEST_F(DetectInstalledProductTest, StringTypesAreAllAccepted) {
     ASSERT_TRUE(m_entry.SetRaw(L"Platfrom", REG_MULTI_SZ, L"x86\0\0", 5 * sizeof(wchar_t)));
     ASSERT_TRUE(m_entry.SetRaw(L"InstallLocation", REG_EXPAND_SZ, L"%ProgramFiles%\\P", 17 * sizeof(wchar_t)));
     Detect();
-    EXPECT_EQ(m_state.Installed, 1);
-    EXPECT_EQ(m_state.InstalledIs64, 0);
-    EXPECT_EQ(m_state.TargetDir, L"%ProgramFiles%\\P");  // not expanded
+    EXPECT_TRUE(m_installed.Installed);
+    EXPECT_FALSE(m_installed.Is64);
+    EXPECT_EQ(m_installed.Location, L"%ProgramFiles%\\P");  // not expanded
 }
 
 TEST_F(DetectInstalledProductTest, LocationMustFitInto260Characters) {
@@ -209,14 +200,13 @@ TEST_F(DetectInstalledProductTest, LocationMustFitInto260Characters) {
     std::wstring fits = L"D:\\" + std::wstring(256, L'f');  // 259 characters and the terminator
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", fits));
     Detect();
-    EXPECT_EQ(m_state.Installed, 1);
-    EXPECT_EQ(m_state.TargetDir, fits);
+    EXPECT_TRUE(m_installed.Installed);
+    EXPECT_EQ(m_installed.Location, fits);
 
-    m_state.TargetDir = L"C:\\From\\Ini";
     ASSERT_TRUE(m_entry.SetString(L"InstallLocation", fits + L"x"));
     Detect();
-    EXPECT_EQ(m_state.Installed, 0);
-    EXPECT_EQ(m_state.TargetDir, L"C:\\From\\Ini");  // never a cut folder
+    EXPECT_FALSE(m_installed.Installed);
+    EXPECT_EQ(m_installed.Location, L"");  // never a cut folder
 }
 
 // A copy of the stub program under a name of this test's own: the exact,

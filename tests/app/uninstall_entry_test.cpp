@@ -5,11 +5,9 @@
 namespace {
 
 TEST(UninstallEntry, IsNamedByProductAndLowerLanguageBelowTheListOfPrograms) {
-    SetupState state;
-    state.ProductName = L"Pelmora2016";
-    state.LanguageLower = L"zh_cn";
-    EXPECT_EQ(UninstallEntryName(state), L"Pelmora2016_zh_cn");
-    EXPECT_EQ(UninstallKeyPath(state), L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_zh_cn");
+    const ProductInfo product{.ProductName = L"Pelmora2016", .Language = L"zh_CN", .LanguageLower = L"zh_cn"};
+    EXPECT_EQ(UninstallEntryName(product), L"Pelmora2016_zh_cn");
+    EXPECT_EQ(UninstallKeyPath(product), L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora2016_zh_cn");
 }
 
 // Start-up reads back the bitness registration wrote; anything but exactly
@@ -18,9 +16,9 @@ TEST(UninstallEntry, PlatformWrittenIsReadBackAsTheSameBitness) {
     EXPECT_EQ(PlatformValue(0), L"x86");
     EXPECT_EQ(PlatformValue(1), L"x64");
     EXPECT_EQ(PlatformValue(2), L"x86");
-    for (int is64 : {0, 1}) EXPECT_EQ(InstalledIs64(PlatformValue(is64)), is64);
-    EXPECT_EQ(InstalledIs64(L"X86"), 1);
-    EXPECT_EQ(InstalledIs64(L""), 1);
+    for (int is64 : {0, 1}) EXPECT_EQ(InstalledIs64(PlatformValue(is64)), is64 == 1);
+    EXPECT_TRUE(InstalledIs64(L"X86"));
+    EXPECT_TRUE(InstalledIs64(L""));
 }
 
 }  // namespace

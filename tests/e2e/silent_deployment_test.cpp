@@ -245,6 +245,90 @@ TEST_F(SilentDeployment, AFailedInstallationIsRolledBackAndStillFails) {
     EXPECT_FALSE(FileExists(m_medium.File(L"install.log")));  // the log copy beside the setup is gone too
 }
 
+// --- The plan, and nothing else (PLAN=1) ------------------------------------------------
+
+// Runs a command line as a distribution system that captures the output:
+// standard output and error go to `file`. Ended after `timeoutMs`.
+DWORD RunCapturingOutput(const std::wstring& commandLine, const std::wstring& file, DWORD timeoutMs = 120000) {
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    unique_handle output(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (output.get() == INVALID_HANDLE_VALUE) return ~0u;
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = output.get();
+    start.hStdError = output.get();
+    PROCESS_INFORMATION started{};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &started)) return ~0u;
+    unique_handle process(started.hProcess), thread(started.hThread);
+    DWORD exitCode = ~0u;
+    if (WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.get(), &exitCode);
+    } else {
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), 5000);
+    }
+    return exitCode;
+}
+
+// The sample medium's plan: every line printed is in the log too, the steps
+// are numbered to the total the head line gives, and nothing was installed.
+TEST_F(SilentDeployment, PlanOnlyPrintsThePlanToTheLogAndTheOutputAndChangesNothing) {
+    const std::wstring log = m_medium.Root() + L"\\deploy.log";
+    const std::wstring output = m_medium.Root() + L"\\plan.txt";
+    const std::wstring target = m_medium.Target();
+    EXPECT_EQ(RunCapturingOutput(m_medium.SetupCommand() + L" quiet=1 PLAN=1 TARGETDIR=\"" + target + L"\" LOG=\"" + log +
+                                     L"\" SUPPRESSMSGBOXES=1",
+                                 output),
+              0u);
+    const std::vector<std::wstring> lines = TextLines(ReadFileBytes(output));
+    ASSERT_GE(lines.size(), 3u);
+    const std::wstring head = L"plan: silent installation of Pelmora2016 into " + target + L": 2 checks, ";
+    ASSERT_EQ(lines[0].rfind(head, 0), 0u) << NarrowUtf8(lines[0]);
+    const size_t total = std::stoul(lines[0].substr(head.size()));
+    std::vector<std::wstring> steps;
+    for (const std::wstring& line : lines) {
+        if (line.rfind(L"plan: step ", 0) == 0) steps.push_back(line);
+    }
+    ASSERT_EQ(steps.size(), total);
+    for (size_t i = 0; i < total; ++i) {
+        const std::wstring number = L"plan: step " + std::to_wstring(i + 1) + L" of " + std::to_wstring(total) + L": ";
+        EXPECT_EQ(steps[i].rfind(number, 0), 0u) << NarrowUtf8(steps[i]);
+        EXPECT_NE(steps[i].find(L" | undo: "), std::wstring::npos) << NarrowUtf8(steps[i]);
+    }
+    EXPECT_NE(steps.front().find(L"write the setup record"), std::wstring::npos);
+    EXPECT_NE(steps.back().find(L"write the Uninstall entry"), std::wstring::npos);
+    const std::string logText = ReadFileBytes(log);
+    for (const std::wstring& line : lines) EXPECT_NE(logText.find(NarrowUtf8(line)), std::string::npos) << NarrowUtf8(line);
+    EXPECT_NE(logText.find("exit code 0"), std::string::npos);
+
+    EXPECT_FALSE(standin::FolderExists(target));
+    EXPECT_FALSE(standin::MachineKeyExists(standin::kSetupRecordKey));
+    EXPECT_FALSE(standin::MachineKeyExists(kUninstallKey));
+    EXPECT_NE(MsiQueryProductStateW(standin::kMigrationProductCode), INSTALLSTATE_DEFAULT);
+    EXPECT_TRUE(ProcessesNamed(L"PUninstall.exe").empty());
+}
+
+TEST_F(SilentDeployment, PlanOnlyForARemovalLeavesTheInstallationAsItIs) {
+    ExpectSucceeded(Install(), "installation");
+    const std::wstring output = m_medium.Root() + L"\\plan.txt";
+    EXPECT_EQ(RunCapturingOutput(m_medium.SetupCommand() + L" Uninstall=1 PLAN=1 TARGETDIR=\"" + m_medium.Target() +
+                                     L"\" SUPPRESSMSGBOXES=1",
+                                 output),
+              0u);
+    const std::vector<std::wstring> lines = TextLines(ReadFileBytes(output));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], L"plan: silent removal of Pelmora2016 in " + m_medium.Target() + L": 1 check, 3 steps");
+    EXPECT_NE(lines[4].find(L"PUninstall.exe /quiet /norestart TARGETDIR=\"" + m_medium.Target() + L"\""),
+              std::wstring::npos)
+        << NarrowUtf8(lines[4]);
+    EXPECT_TRUE(ProductFilesThere());
+    EXPECT_TRUE(standin::MachineKeyExists(kUninstallKey));
+    EXPECT_TRUE(ProcessesNamed(L"PUninstall.exe").empty());
+}
+
 // --- Refused before anything changes ----------------------------------------------------
 
 struct RefusalCase {

@@ -51,7 +51,8 @@ public:
     std::wstring m_recorder = m_targetParent / L"recorder.log";
     std::wstring m_log = m_targetParent / L"setup log.txt";
     ScratchFolder m_temp{L"unattendedtmp"};  // the rollback's folders
-    StateRestorer m_state;
+    // The product of this medium's Setup.ini (its language keeps the entry apart from other tests).
+    const ProductInfo m_product{.ProductName = L"Pelmora2016", .LanguageLower = L"en_unattended"};
     std::unique_ptr<RegisteredScope> m_registered;
 
     void SetUp() override {
@@ -64,9 +65,7 @@ public:
         // so the product is registered there (each run is a reinstall).
         CreateDirectoryW(m_target.c_str(), nullptr);
         FixtureMedium::Place(L"recorder.exe", m_target + L"\\pelm.exe");
-        State().ProductName = L"Pelmora2016";
-        State().LanguageLower = L"en_unattended";
-        m_registered = std::make_unique<RegisteredScope>(State(), m_target);
+        m_registered = std::make_unique<RegisteredScope>(m_product, m_target);
     }
     void TearDown() override { m_registered.reset(); }
 

@@ -39,18 +39,20 @@ void RunAndWait(const std::wstring& commandLine, DWORD timeoutMs) {
     if (process.Started()) process.WaitForExit(timeoutMs);
 }
 
-std::vector<std::wstring> SplitLines(const std::string& bytes) {
+}  // namespace
+
+std::vector<std::wstring> TextLines(const std::string& bytes) {
     std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        lines.push_back(standin::Widen(bytes.substr(start, end - start), CP_UTF8));
+        const size_t length = end - start - (end > start && bytes[end - 1] == '\r' ? 1 : 0);
+        lines.push_back(standin::Widen(bytes.substr(start, length), CP_UTF8));
         start = end + 1;
     }
     return lines;
 }
-}  // namespace
 
 std::wstring MediumSource() { return BuildDir() + L"\\medium"; }
 std::wstring FixtureProgram() { return BuildDir() + L"\\tests\\wizard_fixture_program.exe"; }
@@ -101,7 +103,7 @@ void WizardMedium::PlaceFixture(const std::wstring& relative, int delayMs) const
 
 std::vector<std::wstring> WizardMedium::RunsOf(const std::wstring& relativeOrFull) const {
     std::wstring path = relativeOrFull.find(L':') == std::wstring::npos ? File(relativeOrFull) : relativeOrFull;
-    return SplitLines(ReadFileBytes(path + L".runs"));
+    return TextLines(ReadFileBytes(path + L".runs"));
 }
 
 void WizardMedium::FakeInstalledProduct(const std::vector<std::wstring>& installedChecks) const {

@@ -70,6 +70,9 @@ private:
     std::wstring m_target;
 };
 
+// The lines of a UTF-8 text, without their "\n" or "\r\n".
+std::vector<std::wstring> TextLines(const std::string& bytes);
+
 // Removes what an installation of the sample product leaves on the machine:
 // the product's packages (through the medium's uninstaller), the Windows
 // Installer companion, the Uninstall entry, the setup record and the product

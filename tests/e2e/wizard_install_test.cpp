@@ -78,12 +78,13 @@ TEST(WizardInstall, NewInstallationEndToEnd) {
     ASSERT_TRUE(run.WaitExit(60000));
 
     const std::wstring target = medium.Target();
-    // The configuration tool ran twice (Finish, then the page's destruction)
-    // with the classic workspace, and the choice reached the installed Setup.ini.
+    // The configuration tool ran once, after the finish page, with the
+    // classic workspace, and the choice reached the installed Setup.ini.
     std::string runs = ReadFileBytes(target + L"\\" + standin::kConfigurationRunsName);
     size_t count = 0;
-    for (size_t at = runs.find("WorkspaceName=0"); at != std::string::npos; at = runs.find("WorkspaceName=0", at + 1)) ++count;
-    EXPECT_EQ(count, 2u) << runs;
+    for (size_t at = runs.find("WorkspaceName="); at != std::string::npos; at = runs.find("WorkspaceName=", at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << runs;
+    EXPECT_NE(runs.find("WorkspaceName=0"), std::string::npos) << runs;
     EXPECT_EQ(GetPrivateProfileIntW(L"SETUP", L"CLASSIC", -1, (target + L"\\Setup.ini").c_str()), 1);
 
     // The Uninstall entry.

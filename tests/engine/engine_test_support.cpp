@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include <shlobj.h>
+
 #include "engine/install_messages.h"
 
 std::wstring FixtureDir() { return BuildDir() + L"\\tests\\fixtures"; }
@@ -140,6 +142,7 @@ LRESULT CALLBACK NoticeCollector::Procedure(HWND window, UINT message, WPARAM wP
     auto* self = reinterpret_cast<NoticeCollector*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && message >= WM_INSTALL_STARTED && message <= WM_PACKAGE_FINISHED) {
         self->m_notices.push_back(message);
+        if (message == WM_INSTALL_FINISHED) self->m_finishedWParam = wParam;
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -238,8 +241,8 @@ void FixtureMedium::SetExitCode(const std::wstring& program, int code) {
     WriteFileBytes(program + L".exit", std::to_string(code));
 }
 
-RegisteredScope::RegisteredScope(const SetupState& state, const std::wstring& folder)
-    : m_key(UninstallKeyPath(state)) {
+RegisteredScope::RegisteredScope(const ProductInfo& product, const std::wstring& folder)
+    : m_key(UninstallKeyPath(product)) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
@@ -286,4 +289,47 @@ std::vector<std::wstring> LogRecords(const std::wstring& path) {
         at = next;
     }
     return records;
+}
+
+// --- Requests ---------------------------------------------------------------
+
+ProductInfo TestProduct(const std::wstring& name, const std::wstring& company) {
+    ProductInfo product;
+    product.ProductName = name;
+    product.CompanyName = company;
+    product.Version = L"16.0";
+    product.Language = L"zh_CN";
+    product.LanguageLower = L"zh_cn";
+    product.LanguageId = L"2052";
+    product.Is64BitPackage = 0;
+    return product;
+}
+
+InstallRequest TestRequest(InstallRoad road, InstallMode mode, const ProductInfo& product,
+                           const std::wstring& setupFolder, const std::wstring& target) {
+    InstallRequest request;
+    request.Road = road;
+    request.Mode = mode;
+    request.SetupFolder = setupFolder;
+    request.TargetDir = target;
+    request.Product = product;
+    request.Is64BitSystem = true;
+    request.Num = 1;
+    request.Classic = 0;
+    return request;
+}
+
+std::wstring CommonOrvantiFolder() {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMONX86, nullptr, SHGFP_TYPE_CURRENT, path);
+    return std::wstring(path) + L"\\Orvanti";
+}
+
+void RemoveRegistration(const ProductInfo& product) {
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(product).c_str(), KEY_WOW64_32KEY, 0);
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path);
+    DeleteFileW((std::wstring(path) + L"\\" + product.ProductName + L".lnk").c_str());
+    SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
+    RemoveTree(std::wstring(path) + L"\\" + product.CompanyName);
 }

@@ -1,6 +1,7 @@
 // What the engine tests share: a watcher that reads and answers the message
 // boxes of this process, a hidden window that collects the page notices, a
-// medium laid out from fixture programs, and the recorder's log.
+// medium laid out from fixture programs, the recorder's log, and requests
+// for an installation of a product of the test's own.
 #pragma once
 #include <windows.h>
 
@@ -11,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/setup_state.h"
+#include "app/setup_ini.h"
+#include "engine/install_request.h"
 #include "tests/common/test_paths.h"
 
 // build/<arch>/tests/fixtures, as a Windows path.
@@ -55,12 +57,15 @@ public:
     void Drain();
     const std::vector<UINT>& Notices() const { return m_notices; }
     int Count(UINT message) const;
+    // The wParam of the last WM_INSTALL_FINISHED (1: a restart is needed).
+    WPARAM FinishedWParam() const { return m_finishedWParam; }
     void Clear() { m_notices.clear(); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND m_window = nullptr;
     std::vector<UINT> m_notices;
+    WPARAM m_finishedWParam = 0;
 };
 
 // Short names of the notices, for readable failure output.
@@ -123,11 +128,11 @@ private:
     std::wstring m_old;
 };
 
-// Registers the product of `state` as installed in `folder` (its "Uninstall"
-// entry's InstallLocation) for the life of the object.
+// Registers `product` as installed in `folder` (its "Uninstall" entry's
+// InstallLocation) for the life of the object.
 class RegisteredScope {
 public:
-    RegisteredScope(const SetupState& state, const std::wstring& folder);
+    RegisteredScope(const ProductInfo& product, const std::wstring& folder);
     ~RegisteredScope();
     RegisteredScope(const RegisteredScope&) = delete;
     RegisteredScope& operator=(const RegisteredScope&) = delete;
@@ -136,15 +141,18 @@ private:
     std::wstring m_key;
 };
 
-// Restores the setup state a test changed.
-class StateRestorer {
-public:
-    StateRestorer() : m_saved(State()) {}
-    ~StateRestorer() { State() = m_saved; }
+// A product of the test's own (its own "Uninstall" entry and shortcuts):
+// the 32-bit product, Chinese, on 64-bit Windows.
+ProductInfo TestProduct(const std::wstring& name, const std::wstring& company);
 
-private:
-    SetupState m_saved;
-};
+// An installation of `product` from the medium in `setupFolder` into `target`.
+InstallRequest TestRequest(InstallRoad road, InstallMode mode, const ProductInfo& product,
+                           const std::wstring& setupFolder, const std::wstring& target);
+
+// Removes what a job registers outside the scratch folders: the product's
+// "Uninstall" entry, its shortcuts, and the shared Common Files\Orvanti.
+void RemoveRegistration(const ProductInfo& product);
+std::wstring CommonOrvantiFolder();
 
 // The lines of a file written as install.log (records split at CR CR LF).
 std::vector<std::wstring> LogRecords(const std::wstring& path);

@@ -9,9 +9,7 @@
 
 #include "app/uninstall_entry.h"
 #include "engine/install_messages.h"
-#include "engine/install_sequence.h"
-#include "engine/registration.h"
-#include "engine/runners.h"
+#include "engine/install_job.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
 #include "tests/engine/engine_test_support.h"
@@ -20,38 +18,24 @@ namespace {
 
 class ExitCodesJobTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     FixtureMedium m_medium;
     ScratchFolder m_target{L"exitjob"};
     RecorderLog m_log{m_medium.Folder() + L"\\recorder.log"};
     BoxWatcher m_boxes;
     NoticeCollector m_page;
+    ProductInfo m_product = TestProduct(L"EngineExitCodesTest", L"EngineTests");
+    // Repair runs the configuration tool in the job, as the finish page does not.
+    InstallRequest m_request =
+        TestRequest(InstallRoad::Wizard, InstallMode::Repair, m_product, m_medium.Folder(), m_target.Path());
 
     void SetUp() override {
-        SetRestartNeeded(false);
-        SetupState& state = State();
-        state.ProductName = L"EngineExitCodesTest";
-        state.CompanyName = L"EngineTests";
-        state.LanguageLower = L"en_exit";
-        state.TargetDir = m_target.Path();
-        state.Is64BitPackage = 0;
-        state.Is64BitSystem = 1;
-        state.InstallMode = Repair;  // registers without asking the finish page for the tool
-        state.Features.clear();
-        state.FeatureCount = 0;
+        m_product.LanguageLower = L"en_exit";
+        m_request.Product = m_product;
         FixtureMedium::Place(L"recorder.exe", m_target / L"pelm.exe");
     }
-    void TearDown() override {
-        SetRestartNeeded(false);
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), KEY_WOW64_32KEY, 0);
-        wchar_t path[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path);
-        DeleteFileW((std::wstring(path) + L"\\" + State().ProductName + L".lnk").c_str());
-        SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-        RemoveTree(std::wstring(path) + L"\\" + State().CompanyName);
-    }
+    void TearDown() override { RemoveRegistration(m_product); }
     std::vector<UINT> RunJob() {
-        RunInstallJobFrom(m_page.Window(), m_medium.Folder());
+        RunInstallJob(PlanAndLog(m_request), m_page.Window());
         m_page.Drain();
         return m_page.Notices();
     }
@@ -86,10 +70,13 @@ TEST_P(FailingStepTest, EndsTheJobWithTheFailureNoticeAndNoUninstallEntry) {
     }
     expected.push_back(c.Notice);
     EXPECT_EQ(BoxTexts(), expected);
-    // Nothing after the failed step ran.
-    EXPECT_NE(m_log.CommandLines().back().find(program), std::wstring::npos);
+    // Nothing after the failed step ran but the engine's rollback.
+    const std::vector<std::wstring> runs = m_log.CommandLines();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_NE(runs[runs.size() - 2].find(program), std::wstring::npos);
+    EXPECT_NE(runs.back().find(L"\\PUninstall.exe\" /quiet /norestart TARGETDIR="), std::wstring::npos);
     unique_hkey key;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
 }
 
@@ -114,7 +101,7 @@ TEST_F(ExitCodesJobTest, ARestartCodeCompletesTheJobAndAsksForTheRestart) {
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED) << NarrowUtf8(NoticeNames(notices));
     EXPECT_TRUE(BoxTexts().empty());
-    EXPECT_TRUE(RestartNeeded());
+    EXPECT_EQ(m_page.FinishedWParam(), 1u) << "the last notice asks for the restart";
 }
 
 }  // namespace

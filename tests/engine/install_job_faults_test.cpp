@@ -12,8 +12,7 @@
 
 #include "app/uninstall_entry.h"
 #include "engine/install_messages.h"
-#include "engine/install_sequence.h"
-#include "engine/registration.h"
+#include "engine/install_job.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -43,47 +42,32 @@ namespace {
 
 class InstallJobFaultTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     FixtureMedium m_medium;
     ScratchFolder m_target{L"faults"};
     RecorderLog m_log{m_medium.Folder() + L"\\recorder.log"};
     BoxWatcher m_boxes;
+    ProductInfo m_product = TestProduct(L"EngineFaultTest", L"EngineFaultTests");
+    InstallPlan m_plan;
 
     void SetUp() override {
-        SetupState& state = State();
-        state.ProductName = L"EngineFaultTest";
-        state.CompanyName = L"EngineFaultTests";
-        state.LanguageLower = L"en";
-        state.TargetDir = m_target.Path();
-        state.Is64BitPackage = 0;
-        state.Is64BitSystem = 1;
-        state.InstallMode = Modify;
-        FeatureRecord feature;
-        feature.Package = L"pelm_help.exe";
-        feature.Check = 1;
-        state.Features = {feature};
+        InstallRequest request =
+            TestRequest(InstallRoad::Wizard, InstallMode::Modify, m_product, m_medium.Folder(), m_target.Path());
+        request.Features = {FeatureRecord{L"", L"", L"pelm_help.exe", 1, 1}};
         // Windows Installer runs are slow and not what this test is about: the
         // missing msxml6.msi still takes the runner through its failure path.
         DeleteFileW(m_medium.Msi(L"msxml6.msi").c_str());
+        m_plan = PlanAndLog(request);
     }
-    void TearDown() override {
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), KEY_WOW64_32KEY, 0);
-        wchar_t path[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path);
-        DeleteFileW((std::wstring(path) + L"\\EngineFaultTest.lnk").c_str());
-        SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-        RemoveTree(std::wstring(path) + L"\\EngineFaultTests");
-    }
+    void TearDown() override { RemoveRegistration(m_product); }
 
     // Runs one job on a thread of its own whose n-th allocation fails;
     // true when the failure was really injected.
     bool RunJobFailingAt(long allocation, NoticeCollector& page) {
         bool injected = false;
         HWND window = page.Window();
-        std::wstring medium = m_medium.Folder();
         std::thread job([&] {
             t_allocationsBeforeFailure = allocation;
-            RunInstallJobFrom(window, medium);
+            RunInstallJob(m_plan, window);
             injected = t_failed;
             t_allocationsBeforeFailure = -1;
         });

@@ -9,38 +9,36 @@ namespace {
 
 class InstallLogTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     ScratchFolder m_target{L"log"};
-    void SetUp() override { State().TargetDir = m_target.Path(); }
+    InstallLog m_log{m_target.Path()};
     std::string LogBytes() const { return ReadFileBytes(m_target / L"install.log"); }
 };
 
 TEST_F(InstallLogTest, OneRecordIsCrCrLfThenTextWithNothingAfter) {
-    WriteInstallLog(L"CreateDirectory: \"C:\\a\" (0)");
+    m_log.Write(L"CreateDirectory: \"C:\\a\" (0)");
     EXPECT_EQ(LogBytes(), "\r\r\nCreateDirectory: \"C:\\a\" (0)");
 }
 
 TEST_F(InstallLogTest, TwoRecordsEachStartWithTheBreak) {
-    WriteInstallLog(L"first");
-    WriteInstallLog(L"second");
+    m_log.Write(L"first");
+    m_log.Write(L"second");
     EXPECT_EQ(LogBytes(), "\r\r\nfirst\r\r\nsecond");
 }
 
 TEST_F(InstallLogTest, AnExistingLogIsExtendedNotReplaced) {
     WriteFileBytes(m_target / L"install.log", "\r\r\nfrom an earlier run");
-    WriteInstallLog(L"this run");
+    m_log.Write(L"this run");
     EXPECT_EQ(LogBytes(), "\r\r\nfrom an earlier run\r\r\nthis run");
 }
 
 TEST_F(InstallLogTest, ARecordLongerThanTheOldBufferIsWrittenWhole) {
     std::wstring text = L"CreateShortCut: out: \"" + std::wstring(400, L'x') + L"\"";
-    WriteInstallLog(text);
+    m_log.Write(text);
     EXPECT_EQ(LogBytes(), "\r\r\n" + std::string(text.begin(), text.end()));
 }
 
 TEST_F(InstallLogTest, AMissingTargetFolderWritesNothingAndDoesNotFail) {
-    State().TargetDir = m_target / L"not-there";
-    WriteInstallLog(L"lost");
+    InstallLog(m_target / L"not-there").Write(L"lost");
     EXPECT_FALSE(FileExists(m_target / L"not-there"));
 }
 
@@ -49,8 +47,7 @@ TEST_F(InstallLogTest, AnEmptyTargetDirWritesNoLogAtTheDriveRoot) {
     GetCurrentDirectoryW(MAX_PATH, current);
     SetCurrentDirectoryW(m_target.Path().c_str());
     bool existedBefore = FileExists(L"\\install.log");
-    State().TargetDir.clear();
-    WriteInstallLog(L"lost");
+    InstallLog(L"").Write(L"lost");
     EXPECT_EQ(FileExists(L"\\install.log"), existedBefore);
     SetCurrentDirectoryW(current);
 }
@@ -71,7 +68,7 @@ class CreateDirectoryChainTest : public InstallLogTest {};
 TEST_F(CreateDirectoryChainTest, OnlyTheMissingFolderIsCreatedAndLoggedWithoutTrailingBackslash) {
     CreateDirectoryW((m_target / L"Common Files").c_str(), nullptr);
     std::wstring missing = m_target / L"Common Files\\Orvanti";
-    EXPECT_EQ(CreateDirectoryChain(missing + L"\\"), 1);
+    EXPECT_TRUE(CreateDirectoryChain(missing + L"\\", m_log));
     EXPECT_TRUE(FileExists(missing));
     std::vector<std::wstring> expected = {L"CreateDirectory: \"" + missing + L"\" (0)",
                                           L"CreateDirectory: \"" + missing + L"\" created"};
@@ -81,7 +78,7 @@ TEST_F(CreateDirectoryChainTest, OnlyTheMissingFolderIsCreatedAndLoggedWithoutTr
 TEST_F(CreateDirectoryChainTest, EveryMissingLevelIsLoggedInOrderAndSlashesCount) {
     std::wstring first = m_target / L"a";
     std::wstring second = first + L"/b";
-    EXPECT_EQ(CreateDirectoryChain(second + L"\\"), 1);
+    EXPECT_TRUE(CreateDirectoryChain(second + L"\\", m_log));
     std::vector<std::wstring> expected = {
         L"CreateDirectory: \"" + first + L"\" (0)", L"CreateDirectory: \"" + first + L"\" created",
         L"CreateDirectory: \"" + second + L"\" (0)", L"CreateDirectory: \"" + second + L"\" created"};
@@ -89,26 +86,26 @@ TEST_F(CreateDirectoryChainTest, EveryMissingLevelIsLoggedInOrderAndSlashesCount
 }
 
 TEST_F(CreateDirectoryChainTest, TheLastComponentWithoutSeparatorIsNotCreated) {
-    EXPECT_EQ(CreateDirectoryChain(m_target / L"made\\notmade"), 1);
+    EXPECT_TRUE(CreateDirectoryChain(m_target / L"made\\notmade", m_log));
     EXPECT_TRUE(FileExists(m_target / L"made"));
     EXPECT_FALSE(FileExists(m_target / L"made\\notmade"));
 }
 
 TEST_F(CreateDirectoryChainTest, ExistingFoldersAndFilesProduceNoRecords) {
     WriteFileBytes(m_target / L"file", "x");
-    EXPECT_EQ(CreateDirectoryChain(m_target.Path() + L"\\"), 1);
-    EXPECT_EQ(CreateDirectoryChain(m_target / L"file\\"), 1);
+    EXPECT_TRUE(CreateDirectoryChain(m_target.Path() + L"\\", m_log));
+    EXPECT_TRUE(CreateDirectoryChain(m_target / L"file\\", m_log));
     EXPECT_FALSE(FileExists(m_target / L"install.log"));
 }
 
 TEST_F(CreateDirectoryChainTest, ALeadingSeparatorFailsAtOnce) {
-    EXPECT_EQ(CreateDirectoryChain(L"\\x\\"), 0);
+    EXPECT_FALSE(CreateDirectoryChain(L"\\x\\", m_log));
     EXPECT_FALSE(FileExists(m_target / L"install.log"));
 }
 
 TEST_F(CreateDirectoryChainTest, AFolderThatCannotBeCreatedStopsTheWalkKeepingWhatWasMade) {
     WriteFileBytes(m_target / L"file", "x");
-    EXPECT_EQ(CreateDirectoryChain(m_target / L"made2\\bad|name\\under\\"), 0);
+    EXPECT_FALSE(CreateDirectoryChain(m_target / L"made2\\bad|name\\under\\", m_log));
     EXPECT_TRUE(FileExists(m_target / L"made2"));
     EXPECT_FALSE(FileExists(m_target / L"made2\\bad|name"));
 }
@@ -117,7 +114,7 @@ TEST_F(CreateDirectoryChainTest, APathLongerThan259CharactersIsRefusedWithoutCre
     std::wstring base = m_target / L"long";
     std::wstring path = base + L"\\" + std::wstring(300 - base.size(), L'd') + L"\\";
     ASSERT_GT(path.size(), 259u);
-    EXPECT_EQ(CreateDirectoryChain(path), 0);
+    EXPECT_FALSE(CreateDirectoryChain(path, m_log));
     EXPECT_FALSE(FileExists(base));
     EXPECT_FALSE(FileExists(m_target / L"install.log"));
 }
@@ -132,10 +129,8 @@ namespace {
 // system does.
 TEST(InstallLogCodePageTest, AChineseRecordOnAChineseSystemIsStoredInCodePage936) {
     if (GetACP() != 936) GTEST_SKIP() << "needs a Chinese system; the code page here is " << GetACP();
-    StateRestorer restore;
     ScratchFolder target{L"cp936"};
-    State().TargetDir = target.Path();
-    WriteInstallLog(L"CreateDirectory: \"C:\\\x4E2D\x6587\" created");
+    InstallLog(target.Path()).Write(L"CreateDirectory: \"C:\\\x4E2D\x6587\" created");
     EXPECT_EQ(ReadFileBytes(target / L"install.log"), "\r\r\nCreateDirectory: \"C:\\\xD6\xD0\xCE\xC4\" created");
 }
 

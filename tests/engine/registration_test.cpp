@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "app/local_text.h"
 #include "app/startup_checks.h"
 #include "app/uninstall_entry.h"
 #include "engine/registration.h"
@@ -65,26 +66,26 @@ std::wstring ReadString(HKEY key, const wchar_t* name) {
 
 class RegistrationTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     ScratchFolder m_target{L"Pel mora"};
     BoxWatcher m_boxes;
+    InstallLog m_log{m_target.Path()};
+    InstallRequest m_request;
 
     void SetUp() override {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        SetupState& state = State();
-        state.ProductName = L"EngineRegistrationTest";
-        state.CompanyName = L"EngineRegTests";
-        state.LanguageLower = L"zh_cn";
-        state.TargetDir = m_target.Path();
-        state.Is64BitPackage = 1;
+        m_request.Product = TestProduct(L"EngineRegistrationTest", L"EngineRegTests");
+        m_request.Product.Is64BitPackage = 1;
+        m_request.TargetDir = m_target.Path();
         Cleanup();
     }
+    std::wstring KeyPath() const { return UninstallKeyPath(m_request.Product); }
+    std::optional<Message> Register() { return RegisterInstallation(m_request, m_log); }
     void TearDown() override {
         Cleanup();
         CoUninitialize();
     }
     void Cleanup() {
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), KEY_WOW64_32KEY, 0);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), KEY_WOW64_32KEY, 0);
         DeleteFileW(DesktopLink().c_str());
         RemoveTree(Folder(CSIDL_COMMON_PROGRAMS) + L"\\EngineRegTests");
     }
@@ -97,12 +98,12 @@ protected:
 };
 
 TEST_F(RegistrationTest, WritesTheSevenValuesInThe32BitViewWithAQuotedUninstallString) {
-    RegisterInstallation();
+    EXPECT_FALSE(Register().has_value());
     const std::wstring target = m_target.Path();
-    EXPECT_EQ(UninstallKeyPath(),
+    EXPECT_EQ(KeyPath(),
               L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\EngineRegistrationTest_zh_cn");
     unique_hkey key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
     EXPECT_EQ(ReadString(key.get(), L"InstallLocation"), target);
     EXPECT_EQ(ReadString(key.get(), L"DisplayName"), L"EngineRegistrationTest");
@@ -116,7 +117,7 @@ TEST_F(RegistrationTest, WritesTheSevenValuesInThe32BitViewWithAQuotedUninstallS
                      nullptr, nullptr);
     EXPECT_EQ(values, 7u);  // no "Version" value, although its record is logged
     unique_hkey native;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_64KEY, native.put()),
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ | KEY_WOW64_64KEY, native.put()),
               ERROR_SUCCESS);
 }
 
@@ -125,21 +126,17 @@ TEST_F(RegistrationTest, WritesTheSevenValuesInThe32BitViewWithAQuotedUninstallS
 TEST_F(RegistrationTest, StartUpDetectsWhatRegistrationWrote) {
     for (int is64 : {0, 1}) {
         Cleanup();
-        State().Is64BitPackage = is64;
-        RegisterInstallation();
-        SetupState next = State();
-        next.TargetDir = L"C:\\From\\Setup.ini";
-        next.Installed = 0;
-        next.InstalledIs64 = 1 - is64;
-        DetectInstalledProductInto(next);
-        EXPECT_EQ(next.Installed, 1) << is64;
-        EXPECT_EQ(next.InstalledIs64, is64);
-        EXPECT_EQ(next.TargetDir, m_target.Path());
+        m_request.Product.Is64BitPackage = is64;
+        Register();
+        const InstalledProduct next = DetectInstalledProduct(m_request.Product);
+        EXPECT_TRUE(next.Installed) << is64;
+        EXPECT_EQ(next.Is64, is64 == 1);
+        EXPECT_EQ(next.Location, m_target.Path());
     }
 }
 
 TEST_F(RegistrationTest, LogsRegistryShortcutsAndUninstallerRecordsInOrder) {
-    RegisterInstallation();
+    Register();
     const std::wstring target = m_target.Path();
     const std::wstring key = L"\"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                              L"EngineRegistrationTest_zh_cn\"";
@@ -170,14 +167,14 @@ TEST_F(RegistrationTest, LogsRegistryShortcutsAndUninstallerRecordsInOrder) {
     EXPECT_EQ(LogRecords(m_target / L"install.log"), expected);
 
     // A second run (Modify, Repair) appends a set without folder records.
-    RegisterInstallation();
+    Register();
     std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
     ASSERT_EQ(records.size(), expected.size() * 2 - 4);
     EXPECT_EQ(records.back(), expected.back());
 }
 
 TEST_F(RegistrationTest, TheShortcutsAreRealLinksToTheirTargetsWorkingInTheTargetFolder) {
-    RegisterInstallation();
+    Register();
     const std::wstring target = m_target.Path();
     struct Expected {
         std::wstring Link;
@@ -200,12 +197,12 @@ TEST_F(RegistrationTest, ADisplayNameSuffixFromTheLibraryIsWrittenButNotLogged) 
     HMODULE texts = LoadLibraryExW(FixturePath(L"suffix_texts.dll").c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(texts, nullptr);
-    State().ResourceModule = texts;
-    RegisterInstallation();
-    State().ResourceModule = nullptr;
+    SetTextLibrary(texts);
+    Register();
+    SetTextLibrary(nullptr);
     FreeLibrary(texts);
     unique_hkey key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
     EXPECT_EQ(ReadString(key.get(), L"DisplayName"), L"EngineRegistrationTest - Fixture Edition");
     EXPECT_EQ(ReadString(key.get(), L"Publisher"), L"Fixture Publisher");
@@ -216,20 +213,22 @@ TEST_F(RegistrationTest, ADisplayNameSuffixFromTheLibraryIsWrittenButNotLogged) 
 }
 
 TEST_F(RegistrationTest, UnknownFolderKindSavesNothing) {
-    EXPECT_EQ(CreateShortcut(L"x", m_target / L"pelm.exe", 1), 0);
-    EXPECT_EQ(CreateShortcut(L"x", m_target / L"pelm.exe", 3), 0);
+    for (int kind : {1, 3}) {
+        EXPECT_FALSE(CreateShortcut(L"x", m_target / L"pelm.exe", static_cast<ShortcutFolder>(kind), m_request.Product,
+                                    m_log));
+    }
     EXPECT_FALSE(FileExists(m_target / L"install.log"));
 }
 
-TEST_F(RegistrationTest, AKeyThatCannotBeCreatedShowsText2003AndWritesNothingElse) {
+TEST_F(RegistrationTest, AKeyThatCannotBeCreatedTellsText2003AndWritesNothingElse) {
     // A key name component above 255 characters is refused by the registry.
-    State().ProductName = std::wstring(300, L'P');
-    RegisterInstallation();
-    std::vector<SeenBox> boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, L"Error\xFF1AUnable to Create the registry information!");
+    m_request.Product.ProductName = std::wstring(300, L'P');
+    std::optional<Message> told = Register();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(MessageText(*told), L"Error\xFF1AUnable to Create the registry information!");
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "told, not shown";
     EXPECT_FALSE(FileExists(m_target / L"install.log"));
-    EXPECT_FALSE(FileExists(Folder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + State().ProductName + L".lnk"));
+    EXPECT_FALSE(FileExists(Folder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + m_request.Product.ProductName + L".lnk"));
 }
 
 }  // namespace

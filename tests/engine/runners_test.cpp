@@ -1,40 +1,38 @@
-// The runners: exact command lines as the started programs receive them,
-// the page notices really posted, and what the user is shown.
+// The runners: exact command lines as the started programs receive them, the
+// outcome of their exit codes, and what the user is to be told (which the
+// runners return and never show).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <msi.h>
 
 #include "app/local_text.h"
-#include "engine/install_messages.h"
+#include "engine/msi_runner.h"
+#include "engine/process_start.h"
 #include "engine/runners.h"
+#include "engine/screen_messages.h"
 #include "framework/win_app.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
 
+// What the user is told of a run, as shown.
+std::wstring Told(const RunResult& result) { return result.Shown ? MessageText(*result.Shown) : L""; }
+
 class RunnersTest : public ::testing::Test {
 protected:
-    RunnersTest() { SetRestartNeeded(false); }
-    ~RunnersTest() override { SetRestartNeeded(false); }
-    StateRestorer m_restore;
     ScratchFolder m_folder{L"runners"};
     RecorderLog m_log{m_folder / L"recorder.log"};
     BoxWatcher m_boxes;
-    NoticeCollector m_page;
 
     std::wstring Program(const std::wstring& name) {
         std::wstring path = m_folder / name;
         FixtureMedium::Place(L"recorder.exe", path);
         return path;
     }
-    std::vector<UINT> Notices() {
-        m_page.Drain();
-        return m_page.Notices();
-    }
 };
 
-using PackageRunner = int (*)(const std::wstring&, HWND);
+using PackageRunner = RunResult (*)(const std::wstring&);
 
 struct PackageCase {
     const char* Name;
@@ -44,16 +42,17 @@ struct PackageCase {
 
 class PackageRunnerTest : public RunnersTest, public ::testing::WithParamInterface<PackageCase> {};
 
-TEST_P(PackageRunnerTest, RunsWithTheExactCommandLineAndPostsStartedThenFinished) {
+TEST_P(PackageRunnerTest, RunsWithTheExactCommandLineAndTellsNothing) {
     std::wstring path = Program(L"pelm global.exe");
-    EXPECT_EQ(GetParam().Runner(path, m_page.Window()), 1);
+    RunResult result = GetParam().Runner(path);
+    EXPECT_TRUE(result.Succeeded);
+    EXPECT_FALSE(result.Shown.has_value());
     EXPECT_EQ(m_log.CommandLines(), std::vector<std::wstring>{L"\"" + path + L"\"" + GetParam().Switches});
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "a runner shows nothing itself";
 }
 
 // Exit codes of a package (-passive) and of a prerequisite (-q): which
-// succeed, which ask for a restart, and which fail with a box naming the
+// succeed, which ask for a restart, and which fail with a message naming the
 // program and its code.
 struct ExitCodeCase {
     DWORD Code;
@@ -71,35 +70,29 @@ TEST_P(PackageRunnerTest, ExitCodesDecideTheOutcome) {
     };
     for (const ExitCodeCase& c : cases) {
         SCOPED_TRACE(c.Code);
-        SetRestartNeeded(false);
-        m_boxes.Clear();
-        m_page.Clear();
         std::wstring path = Program(L"exits " + std::to_wstring(c.Code) + L".exe");
         FixtureMedium::SetExitCode(path, static_cast<int>(c.Code));
         const bool succeeds = prerequisite ? c.PrerequisiteSucceeds : c.PackageSucceeds;
-        EXPECT_EQ(GetParam().Runner(path, m_page.Window()), succeeds ? 1 : 0);
-        EXPECT_EQ(RestartNeeded(), c.RestartNeeded);
-        std::vector<SeenBox> boxes = m_boxes.Boxes();
+        RunResult result = GetParam().Runner(path);
+        EXPECT_EQ(result.Succeeded, succeeds);
+        EXPECT_EQ(result.RestartNeeded, c.RestartNeeded);
         if (succeeds) {
-            EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(result.Shown.has_value());
         } else {
-            EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].Text, L"'" + path + L"' ended with exit code " + std::to_wstring(c.Code) + L".");
-            EXPECT_EQ(boxes[0].Caption, AppTitle());
+            ASSERT_TRUE(result.Shown.has_value());
+            EXPECT_EQ(Told(result), L"'" + path + L"' ended with exit code " + std::to_wstring(c.Code) + L".");
+            EXPECT_TRUE(result.Shown->Caption.empty()) << "the framework's box, titled with the program's name";
         }
     }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_P(PackageRunnerTest, AMissingFileIsShownWithItsFullPathAndOnlyStartedIsPosted) {
+TEST_P(PackageRunnerTest, AMissingFileIsToldWithItsFullPath) {
     std::wstring path = m_folder / L"files\\pelm_global.exe";
-    EXPECT_EQ(GetParam().Runner(path, m_page.Window()), 0);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-    std::vector<SeenBox> boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, L"File :'" + path + L"' does not exist!");
-    EXPECT_EQ(boxes[0].Caption, AppTitle());
+    RunResult result = GetParam().Runner(path);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_EQ(Told(result), L"File :'" + path + L"' does not exist!");
+    EXPECT_TRUE(result.Shown->Caption.empty());
 }
 
 TEST_P(PackageRunnerTest, ACommandLineThatWouldNotFitIsNotRunCut) {
@@ -107,26 +100,18 @@ TEST_P(PackageRunnerTest, ACommandLineThatWouldNotFitIsNotRunCut) {
     CreateDirectoryW(folder.c_str(), nullptr);
     std::wstring path = folder + L"\\" + std::wstring(100, L'p') + L".exe";
     ASSERT_TRUE(CopyFileW(FixturePath(L"recorder.exe").c_str(), path.c_str(), FALSE));
-    EXPECT_EQ(GetParam().Runner(path, m_page.Window()), 0);
+    RunResult result = GetParam().Runner(path);
+    EXPECT_FALSE(result.Succeeded);
     EXPECT_TRUE(m_log.Runs().empty());
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-    std::vector<SeenBox> boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].Text.find(L"too long"), std::wstring::npos) << boxes[0].Text;
+    EXPECT_NE(Told(result).find(L"too long"), std::wstring::npos) << Told(result);
 }
 
-TEST_P(PackageRunnerTest, AFileThatCannotBeStartedFailsSilentlyAfterStarted) {
+TEST_P(PackageRunnerTest, AFileThatCannotBeStartedFailsAndTellsNothing) {
     std::wstring path = m_folder / L"broken.exe";
     WriteFileBytes(path, "not a program");
-    EXPECT_EQ(GetParam().Runner(path, m_page.Window()), 0);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-    EXPECT_TRUE(m_boxes.Boxes().empty());
-}
-
-TEST_P(PackageRunnerTest, WithoutAPageNothingIsPosted) {
-    std::wstring path = Program(L"quiet.exe");
-    EXPECT_EQ(GetParam().Runner(path, nullptr), 1);
-    EXPECT_TRUE(Notices().empty());
+    RunResult result = GetParam().Runner(path);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_FALSE(result.Shown.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, PackageRunnerTest,
@@ -134,94 +119,90 @@ INSTANTIATE_TEST_SUITE_P(Runners, PackageRunnerTest,
                                            PackageCase{"Quiet", RunQuietPackage, L" -q -norestart"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(RunnersTest, ConfigurationToolGetsEveryPropertyAndTargetDirLosesItsTrailingBackslash) {
+InstallRequest ToolRequest(const wchar_t* language, const wchar_t* target, const wchar_t* product,
+                           const wchar_t* version, int is64BitPackage, int num, int classic) {
+    InstallRequest request;
+    request.Product.LanguageLower = language;
+    request.Product.ProductName = product;
+    request.Product.Version = version;
+    request.Product.Is64BitPackage = is64BitPackage;
+    request.TargetDir = target;
+    request.Num = num;
+    request.Classic = classic;
+    return request;
+}
+
+TEST_F(RunnersTest, ConfigurationToolGetsEveryPropertyAndTargetDirWithoutItsTrailingBackslash) {
     std::wstring path = Program(L"WriteRegister_x64.exe");
-    SetupState& state = State();
-    state.LanguageLower = L"zh_cn";
-    state.TargetDir = L"C:\\Program Files\\Orvanti\\Pelmora2016\\";
-    state.ProductName = L"Pelmora 2016";
-    state.Version = L"16.0";
-    state.Is64BitPackage = 1;
-    state.Num = 1;
-    state.Classic = 0;
-    EXPECT_EQ(RunConfigurationTool(path, m_page.Window()), 1);
+    const InstallRequest request =
+        ToolRequest(L"zh_cn", L"C:\\Program Files\\Orvanti\\Pelmora2016\\", L"Pelmora 2016", L"16.0", 1, 1, 0);
+    EXPECT_TRUE(RunConfigurationTool(path, request).Succeeded);
     EXPECT_EQ(m_log.CommandLines(),
               std::vector<std::wstring>{L"\"" + path +
                                         L"\" lang=zh-cn TARGETDIR=\"C:\\Program Files\\Orvanti\\Pelmora2016\" "
                                         L"PRODUCTNAME=\"Pelmora 2016\" VERSION=16.0 PLATFROM=x64 NUM=1 WorkspaceName=1 -q"});
-    EXPECT_EQ(state.TargetDir, L"C:\\Program Files\\Orvanti\\Pelmora2016");
-    EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(RunnersTest, ConfigurationToolFor32BitProductAndClassicWorkspace) {
-    SetupState& state = State();
-    state.LanguageLower = L"fr_fr";
-    state.TargetDir = L"D:\\P";
-    state.ProductName = L"P";
-    state.Version = L"16.1";
-    state.Is64BitPackage = 0;
-    state.Num = 44;
-    state.Classic = 3;
-    EXPECT_EQ(ConfigurationToolCommandLine(L"C:\\t.exe"),
+    const InstallRequest request = ToolRequest(L"fr_fr", L"D:\\P", L"P", L"16.1", 0, 44, 3);
+    EXPECT_EQ(ConfigurationToolCommandLine(L"C:\\t.exe", request),
               L"\"C:\\t.exe\" lang=fr-fr TARGETDIR=\"D:\\P\" PRODUCTNAME=\"P\" VERSION=16.1 PLATFROM=x86 NUM=44 "
               L"WorkspaceName=0 -q");
 }
 
-TEST_F(RunnersTest, ConfigurationToolMissingShowsTheFileBoxWithoutNotices) {
-    State().TargetDir = L"C:\\T\\";
+TEST_F(RunnersTest, ConfigurationToolMissingIsToldWithItsPath) {
     std::wstring path = m_folder / L"WriteRegister.exe";
-    EXPECT_EQ(RunConfigurationTool(path, m_page.Window()), 0);
-    EXPECT_TRUE(Notices().empty());
-    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].Text, L"File :'" + path + L"' does not exist!");
+    RunResult result = RunConfigurationTool(path, ToolRequest(L"en", L"C:\\T\\", L"P", L"1", 0, 1, 0));
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_EQ(Told(result), L"File :'" + path + L"' does not exist!");
 }
 
 TEST_F(RunnersTest, RunProgramPassesItsArgumentTextRightAfterTheQuotedPath) {
     std::wstring path = Program(L"pelm.exe");
-    EXPECT_EQ(RunProgram(path, L" -Regserver -nologo"), 1);
+    EXPECT_TRUE(RunProgram(path, L" -Regserver -nologo").Succeeded);
     EXPECT_EQ(m_log.Runs().size(), 1u);
     EXPECT_EQ(m_log.CommandLines()[0], L"\"" + path + L"\" -Regserver -nologo");
     EXPECT_EQ(m_log.Runs()[0].Folder, m_folder.Path());
 }
 
 TEST_F(RunnersTest, RunProgramAndRegsvr32OnAMissingFileSucceedWithoutRunningAnything) {
-    EXPECT_EQ(RunProgram(m_folder / L"pelm.exe", L" -Regserver -nologo"), 1);
-    EXPECT_EQ(RunRegsvr32(m_folder / L"dwgthumb.dll"), 1);
+    EXPECT_TRUE(RunProgram(m_folder / L"pelm.exe", L" -Regserver -nologo").Succeeded);
+    EXPECT_TRUE(RunRegsvr32(m_folder / L"dwgthumb.dll").Succeeded);
     EXPECT_TRUE(m_log.Runs().empty());
-    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(RunnersTest, RunProgramFailsWhenTheProgramCannotBeStartedOrExitsNonZero) {
     std::wstring path = m_folder / L"pelm.exe";
     WriteFileBytes(path, "not a program");
-    EXPECT_EQ(RunProgram(path, L" -Regserver -nologo"), 0);
+    EXPECT_FALSE(RunProgram(path, L" -Regserver -nologo").Succeeded);
     // A tool's restart code is no success either: it registers, it installs nothing.
     for (int code : {1, 3010, -1}) {
         SCOPED_TRACE(code);
         std::wstring program = Program(L"pelm " + std::to_wstring(code) + L".exe");
         FixtureMedium::SetExitCode(program, code);
-        EXPECT_EQ(RunProgram(program, L" -Regserver -nologo"), 0);
+        RunResult result = RunProgram(program, L" -Regserver -nologo");
+        EXPECT_FALSE(result.Succeeded);
+        EXPECT_FALSE(result.RestartNeeded);
+        // The caller's notice names the file; the runner tells nothing of its own.
+        EXPECT_FALSE(result.Shown.has_value());
     }
-    EXPECT_FALSE(RestartNeeded());
-    // The caller's notice names the file; the runner adds no box of its own.
-    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(RunnersTest, ConfigurationToolExitingNonZeroFailsWithTheCodeShown) {
+TEST_F(RunnersTest, ConfigurationToolExitingNonZeroFailsWithTheCodeTold) {
     std::wstring path = Program(L"WriteRegister.exe");
     FixtureMedium::SetExitCode(path, 2);
-    EXPECT_EQ(RunConfigurationTool(path, nullptr), 0);
-    std::vector<SeenBox> boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, L"'" + path + L"' ended with exit code 2.");
+    RunResult result = RunConfigurationTool(path, ToolRequest(L"en", L"C:\\T", L"P", L"1", 0, 1, 0));
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_EQ(Told(result), L"'" + path + L"' ended with exit code 2.");
 }
 
 TEST_F(RunnersTest, Regsvr32FailsWhenTheServerCannotBeRegistered) {
     // A library without DllRegisterServer: regsvr32 loads it and reports failure.
     std::wstring dll = m_folder / L"no server.dll";
     FixtureMedium::Place(L"suffix_texts.dll", dll);
-    EXPECT_EQ(RunRegsvr32(dll), 0);
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    RunResult result = RunRegsvr32(dll);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_FALSE(result.Shown.has_value());
 }
 
 struct ClassifyCase {
@@ -279,7 +260,7 @@ TEST(StartFailureIsTransient, Table) {
 TEST_F(RunnersTest, Regsvr32FromTheSystemFolderRegistersSilently) {
     std::wstring dll = m_folder / L"dwg thumb.dll";
     FixtureMedium::Place(L"regprobe.dll", dll);
-    EXPECT_EQ(RunRegsvr32(dll), 1);
+    EXPECT_TRUE(RunRegsvr32(dll).Succeeded);
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].CommandLine, L"regsvr32 \"" + dll + L"\" -s");
@@ -287,9 +268,8 @@ TEST_F(RunnersTest, Regsvr32FromTheSystemFolderRegistersSilently) {
 }
 
 TEST_F(RunnersTest, FailureNoticesNameTheFileFirstAndAreTopMost) {
-    State().ProductName = L"Pelmora 2016";
-    ShowRegisterFailure(L"dwgthumb.dll");
-    ShowInstallFailure(L"pelm_global.exe");
+    ShowMessage(FailureNotice(L"dwgthumb.dll", Text::RegisterFailed, L"Pelmora 2016"));
+    ShowMessage(FailureNotice(L"pelm_global.exe", Text::InstallFailed, L"Pelmora 2016"));
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].Text, L"dwgthumb.dll,Failed to Register,Please reinstall!");
@@ -310,59 +290,78 @@ protected:
         FixtureMedium::Place(fixture, path);
         return path;
     }
-    // The boxes of our own rule ("Msi Install Failed!"), not those of the UI handler.
-    int FailedBoxes() {
-        int count = 0;
-        for (const SeenBox& box : m_boxes.Boxes()) count += box.Text == L"Msi Install Failed!";
-        return count;
-    }
+    MsiRunner m_runner;
 };
 
-TEST_F(MsiRunnerTest, ASuccessfulPackagePostsStartedThenFinished) {
-    EXPECT_EQ(RunMsiPackage(Package(L"fixture_ok.msi", L"feature.msi"), m_page.Window()), 1);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
-    EXPECT_EQ(FailedBoxes(), 0);
+TEST_F(MsiRunnerTest, ASuccessfulPackageTellsNothingAndNeedsNoRestart) {
+    RunResult result = RunMsiPackage(m_runner, Package(L"fixture_ok.msi", L"feature.msi"));
+    EXPECT_TRUE(result.Succeeded);
+    EXPECT_FALSE(result.RestartNeeded);
+    EXPECT_FALSE(result.Shown.has_value());
 }
 
 TEST_F(MsiRunnerTest, APackageThatSchedulesARestartSucceedsAndAsksForTheRestart) {
-    EXPECT_EQ(RunMsiPackage(Package(L"fixture_reboot.msi", L"feature.msi"), m_page.Window()), 1);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED PACKAGE_FINISHED");
-    EXPECT_EQ(FailedBoxes(), 0);
-    EXPECT_TRUE(RestartNeeded());
-}
-
-TEST_F(MsiRunnerTest, AnOrdinaryPackageAsksForNoRestart) {
-    EXPECT_EQ(RunMsiPackage(Package(L"fixture_ok.msi", L"feature.msi"), m_page.Window()), 1);
-    EXPECT_FALSE(RestartNeeded());
+    RunResult result = RunMsiPackage(m_runner, Package(L"fixture_reboot.msi", L"feature.msi"));
+    EXPECT_TRUE(result.Succeeded);
+    EXPECT_TRUE(result.RestartNeeded);
+    EXPECT_FALSE(result.Shown.has_value());
 }
 
 struct MsiFailureCase {
     const char* Name;
     const wchar_t* Fixture;  // null: the package file is missing
     const wchar_t* FileName;
-    int ExpectedFailedBoxes;
+    bool Told;               // "Msi Install Failed!", unless exempt
 };
 
 class MsiFailureTest : public MsiRunnerTest, public ::testing::WithParamInterface<MsiFailureCase> {};
 
-TEST_P(MsiFailureTest, FailsWithOnlyStartedAndShowsTheBoxUnlessExempt) {
+TEST_P(MsiFailureTest, FailsAndTellsUnlessExempt) {
     const MsiFailureCase& c = GetParam();
     std::wstring path = c.Fixture ? Package(c.Fixture, c.FileName) : m_folder / (std::wstring(L"Msi\\") + c.FileName);
-    EXPECT_EQ(RunMsiPackage(path, m_page.Window()), 0);
-    EXPECT_EQ(NoticeNames(Notices()), L"PACKAGE_STARTED");
-    EXPECT_EQ(FailedBoxes(), c.ExpectedFailedBoxes);
+    RunResult result = RunMsiPackage(m_runner, path);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_EQ(Told(result), c.Told ? L"Msi Install Failed!" : L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Msi, MsiFailureTest,
-    ::testing::Values(MsiFailureCase{"FailingPackage", L"fixture_fail.msi", L"feature.msi", 1},
-                      MsiFailureCase{"FailingMsxml6IsExempt", L"fixture_fail.msi", L"msxml6.msi", 0},
-                      MsiFailureCase{"MissingMsxml6IsShown", nullptr, L"msxml6.msi", 1},
-                      MsiFailureCase{"MissingPackage", nullptr, L"feature.msi", 1},
-                      MsiFailureCase{"FailingXlstableEng", L"fixture_fail.msi", L"XLSTABLE_ENG.msi", 0},
-                      MsiFailureCase{"MissingXlstableChs", nullptr, L"xlstable_chs.msi", 0},
-                      MsiFailureCase{"FailingMsxml6X64IsNotExempt", L"fixture_fail.msi", L"msxml6_x64.msi", 1}),
+    ::testing::Values(MsiFailureCase{"FailingPackage", L"fixture_fail.msi", L"feature.msi", true},
+                      MsiFailureCase{"FailingMsxml6IsExempt", L"fixture_fail.msi", L"msxml6.msi", false},
+                      MsiFailureCase{"MissingMsxml6IsTold", nullptr, L"msxml6.msi", true},
+                      MsiFailureCase{"MissingPackage", nullptr, L"feature.msi", true},
+                      MsiFailureCase{"FailingXlstableEng", L"fixture_fail.msi", L"XLSTABLE_ENG.msi", false},
+                      MsiFailureCase{"MissingXlstableChs", nullptr, L"xlstable_chs.msi", false},
+                      MsiFailureCase{"FailingMsxml6X64IsNotExempt", L"fixture_fail.msi", L"msxml6_x64.msi", true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Windows Installer's questions go to the runner's sink (the run's), never
+// straight to the screen; the error boxes take the language its common data names.
+class RecordingSink : public MessageSink {
+public:
+    int Show(const Message& message) override {
+        Shown.push_back(message);
+        return IDIGNORE;
+    }
+    std::vector<Message> Shown;
+};
+
+TEST(MsiRunnerSink, WindowsInstallersQuestionsGoToTheSink) {
+    BoxWatcher boxes;
+    RecordingSink sink;
+    MsiRunner runner(&sink);
+    EXPECT_EQ(MsiRunner::UiHandler(&runner, INSTALLMESSAGE_COMMONDATA, L"1: 0 2: 1036 3: 1252"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(&runner, INSTALLMESSAGE_ERROR | MB_ABORTRETRYIGNORE, L"locked"), IDIGNORE);
+    EXPECT_EQ(MsiRunner::UiHandler(&runner, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDIGNORE);
+    ASSERT_EQ(sink.Shown.size(), 2u);
+    EXPECT_EQ(MessageText(sink.Shown[0]), L"locked");
+    EXPECT_EQ(sink.Shown[0].Caption, L"Error");
+    EXPECT_EQ(sink.Shown[0].Style, static_cast<UINT>(MB_ABORTRETRYIGNORE));
+    EXPECT_EQ(sink.Shown[0].Language, 1036);
+    EXPECT_EQ(sink.Shown[1].Caption, L"Warning");
+    EXPECT_EQ(sink.Shown[1].Language, 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
 
 struct UiCase {
     const char* Name;
@@ -374,7 +373,7 @@ struct UiCase {
 class MsiUiHandlerTest : public RunnersTest, public ::testing::WithParamInterface<UiCase> {};
 
 TEST_P(MsiUiHandlerTest, AnswersByMessageKind) {
-    EXPECT_EQ(MsiUiHandler(nullptr, GetParam().Type, GetParam().Text), GetParam().Answer);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, GetParam().Type, GetParam().Text), GetParam().Answer);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -395,18 +394,18 @@ INSTANTIATE_TEST_SUITE_P(
 // stops rather than retries, and nothing reaches the screen.
 TEST_F(RunnersTest, UnattendedUiHandlerShowsNothingAndAnswersSafely) {
     SetUnattended(true);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_ABORTRETRYIGNORE, L"locked"), IDABORT);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_RETRYCANCEL, L"source"), IDCANCEL);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_FATALEXIT | MB_OK, L"fatal"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_ABORTRETRYIGNORE, L"locked"), IDABORT);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_RETRYCANCEL, L"source"), IDCANCEL);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_FATALEXIT | MB_OK, L"fatal"), IDOK);
     SetUnattended(false);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(RunnersTest, UiHandlerBoxesCarryTheirKindsCaptionAndAnswer) {
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_FATALEXIT | MB_OK, L"fatal"), IDOK);
-    EXPECT_EQ(MsiUiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR, L"failed"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_WARNING | MB_OK, L"warned"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_FATALEXIT | MB_OK, L"fatal"), IDOK);
+    EXPECT_EQ(MsiRunner::UiHandler(nullptr, INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR, L"failed"), IDOK);
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].Caption, L"Warning");

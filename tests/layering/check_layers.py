@@ -7,7 +7,7 @@ The house, stated here on its own so that a build file that widens a layer
 fails this check too:
 
     framework <- controls
-    framework <- app <- engine <- removal
+    framework <- app <- engine
     wizard on top of them, program (Setup.exe) on top of everything
     (and what they share without code: the resource ids, the text table)
 
@@ -46,9 +46,8 @@ USES = {
     "controls": ["framework", IDS],
     "app": ["framework", IDS, "texts"],
     "engine": ["framework", "app", IDS, "texts"],
-    "removal": ["framework", "app", "engine", IDS, "texts"],
-    "wizard": ["framework", "controls", "app", "engine", "removal", "resources", "texts"],
-    "program": ["framework", "controls", "app", "engine", "removal", "wizard", "resources", "texts"],
+    "wizard": ["framework", "controls", "app", "engine", "resources", "texts"],
+    "program": ["framework", "controls", "app", "engine", "wizard", "resources", "texts"],
     "medium": ["framework/handles.h", "framework/folder_identity.h", "texts"],
 }
 # Folders without code that layers include from: checked like the layers.

@@ -14,14 +14,14 @@ TEST(CopyFilesSlideshow, ShowsTheSixPicturesInTurnAndStartsOverAfterThirtySecond
     EXPECT_EQ(shown, (std::vector<int>{IDB_SLIDE2, IDB_SLIDE3, IDB_SLIDE4, IDB_SLIDE5, IDB_SLIDE6, IDB_SLIDE1}));
 }
 
-TEST(CopyFilesProgress, WrapsWhenTheEstimateRunsOut) {
-    // Step total 11: the bar starts at 1; ten notices bring it to 11 mod 11 = 0.
-    int step = 1;
-    for (int notice = 0; notice < 9; ++notice) step = NextProgressStep(step, 11);
-    EXPECT_EQ(step, 10);
-    EXPECT_EQ(NextProgressStep(step, 11), 0);
-    EXPECT_EQ(NextProgressStep(0, 11), 1);
-    EXPECT_EQ(NextProgressStep(5, 0), 0) << "no total, no division";
+TEST(CopyFilesProgress, CountsTheStepsOfThePlanUpToItsLength) {
+    // Four steps: the bar starts empty and each step that is over moves it one.
+    int step = 0;
+    std::vector<int> shown;
+    for (int notice = 0; notice < 4; ++notice) shown.push_back(step = NextProgressStep(step, 4));
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(NextProgressStep(4, 4), 4) << "never past the total, never back to the start";
+    EXPECT_EQ(NextProgressStep(0, 0), 0) << "no steps, no movement";
 }
 
 }  // namespace

@@ -5,20 +5,20 @@
 
 #include <vector>
 
-#include "app/setup_state.h"
 #include "tests/common/test_paths.h"
 #include "wizard/page_ids.h"
+#include "wizard/wizard_session.h"
 
 namespace {
 
 using S = WizardStep;
 
 // One scripted step: the step the flow must run next, the result it gets,
-// and (for the maintenance page) the InstallMode the page leaves behind.
+// and (for the maintenance page) the mode the page leaves behind.
 struct Scripted {
     WizardStep Step;
     int Result;
-    int SetsMode = -1;
+    std::optional<InstallMode> SetsMode = std::nullopt;
 };
 
 // Plays a script against a flow and records every step the flow ran. A step
@@ -26,7 +26,8 @@ struct Scripted {
 // runner then answers Cancel so the flow still ends.
 class ScriptedRunner {
 public:
-    explicit ScriptedRunner(std::vector<Scripted> script) : m_script(std::move(script)) {}
+    ScriptedRunner(std::vector<Scripted> script, WizardChoices& choices)
+        : m_script(std::move(script)), m_choices(choices) {}
 
     int operator()(WizardStep step) {
         m_trace.push_back(step);
@@ -36,7 +37,7 @@ public:
         }
         const Scripted& s = m_script[m_next++];
         EXPECT_EQ(StepName(step), std::wstring(StepName(s.Step))) << "at script position " << m_next - 1;
-        if (s.SetsMode >= 0) State().InstallMode = s.SetsMode;
+        if (s.SetsMode) m_choices.Mode = *s.SetsMode;
         return s.Result;
     }
 
@@ -44,6 +45,7 @@ public:
 
 private:
     std::vector<Scripted> m_script;
+    WizardChoices& m_choices;
     std::vector<WizardStep> m_trace;
     size_t m_next = 0;
 };
@@ -53,10 +55,15 @@ struct FlowCase {
     std::vector<Scripted> Script;
 };
 
+// A product not installed: the install flow; installed: the maintenance flow.
+const SetupRequest kNotInstalled{};
+const SetupRequest kInstalled{.Installed = InstalledProduct{true, false, L"C:\\P"}};
+
 void PlayInstall(const FlowCase& c) {
     SCOPED_TRACE(c.Name);
-    State().InstallMode = Install;
-    ScriptedRunner runner(c.Script);
+    WizardSession session(kNotInstalled);
+    EXPECT_EQ(session.Choices.Mode, InstallMode::Install);
+    ScriptedRunner runner(c.Script, session.Choices);
     RunInstallFlowWith([&](WizardStep step) { return runner(step); });
     runner.ExpectAllPlayed();
 }
@@ -98,51 +105,52 @@ TEST(InstallFlow, TreatsUnexpectedResultsLikeCancel) {
 
 void PlayMaintenance(const FlowCase& c, bool fromInstalledCopy = false) {
     SCOPED_TRACE(c.Name);
-    State().InstallMode = Remove;
-    ScriptedRunner runner(c.Script);
-    RunMaintenanceFlowWith([&](WizardStep step) { return runner(step); }, fromInstalledCopy);
+    WizardSession session(kInstalled);
+    EXPECT_EQ(session.Choices.Mode, InstallMode::Remove) << "the maintenance page opens on Remove";
+    ScriptedRunner runner(c.Script, session.Choices);
+    RunMaintenanceFlowWith([&](WizardStep step) { return runner(step); }, session, fromInstalledCopy);
     runner.ExpectAllPlayed();
 }
 
 TEST(MaintenanceFlow, FollowsEveryRowOfItsTable) {
     const FlowCase cases[] = {
         {"Repair goes straight to the progress page",
-         {{S::Maintenance, kResultNext, Repair}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultNext}}},
+         {{S::Maintenance, kResultNext, InstallMode::Repair}, {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultNext}}},
         {"Remove starts the removal and shows no further page",
-         {{S::Maintenance, kResultNext, Remove}, {S::RemoveProduct, kResultSucceeded}}},
+         {{S::Maintenance, kResultNext, InstallMode::Remove}, {S::RemoveProduct, kResultSucceeded}}},
         {"a failed removal shows its notice and no page",
-         {{S::Maintenance, kResultNext, Remove}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
+         {{S::Maintenance, kResultNext, InstallMode::Remove}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
         {"No to the removal question is the maintenance page's Cancel",
-         {{S::Maintenance, kResultCancel, Remove}, {S::Error, kResultNext}}},
+         {{S::Maintenance, kResultCancel, InstallMode::Remove}, {S::Error, kResultNext}}},
         {"Modify through features and start copy",
-         {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded},
+         {{S::Maintenance, kResultNext, InstallMode::Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext}, {S::CopyFiles, kResultSucceeded},
           {S::Finish, kResultNext}}},
         {"Back paths of Modify",
-         {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultBack}, {S::Features, kResultBack},
-          {S::Maintenance, kResultNext, Repair}, {S::CopyFiles, kResultCancel}, {S::Error, kResultNext}}},
-        {"an unknown mode goes to the features like Modify",
-         {{S::Maintenance, kResultNext, 7}, {S::Features, kResultCancel}, {S::Error, 0}}},
-        {"Cancel on start copy", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultCancel}, {S::Error, 0}}},
-        {"unexpected results", {{S::Maintenance, kResultBack, Modify}, {S::Error, 0}}},
-        {"unexpected feature result", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultWelcomeFeatures}, {S::Error, 0}}},
-        {"failed modification", {{S::Maintenance, kResultNext, Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext},
+         {{S::Maintenance, kResultNext, InstallMode::Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultBack}, {S::Features, kResultBack},
+          {S::Maintenance, kResultNext, InstallMode::Repair}, {S::CopyFiles, kResultCancel}, {S::Error, kResultNext}}},
+        {"Install, which the page never sets, goes to the features like Modify",
+         {{S::Maintenance, kResultNext, InstallMode::Install}, {S::Features, kResultCancel}, {S::Error, 0}}},
+        {"Cancel on start copy", {{S::Maintenance, kResultNext, InstallMode::Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultCancel}, {S::Error, 0}}},
+        {"unexpected results", {{S::Maintenance, kResultBack, InstallMode::Modify}, {S::Error, 0}}},
+        {"unexpected feature result", {{S::Maintenance, kResultNext, InstallMode::Modify}, {S::Features, kResultWelcomeFeatures}, {S::Error, 0}}},
+        {"failed modification", {{S::Maintenance, kResultNext, InstallMode::Modify}, {S::Features, kResultNext}, {S::StartCopy, kResultNext},
                                  {S::CopyFiles, kResultSucceeded}, {S::Finish, kResultCancel}}},
     };
     for (const auto& c : cases) PlayMaintenance(c);
 }
 
 TEST(MaintenanceFlow, FromAnInstalledCopyOnlyAsksTheRemovalQuestion) {
-    State().InstallMode = Modify;
     PlayMaintenance({"Yes", {{S::QuickRemovalQuestion, IDYES}, {S::RemoveProduct, kResultSucceeded}}}, true);
     PlayMaintenance({"Yes, removal fails",
                      {{S::QuickRemovalQuestion, IDYES}, {S::RemoveProduct, 0}, {S::UninstallFailedNotice, 0}}},
                     true);
     PlayMaintenance({"No", {{S::QuickRemovalQuestion, IDNO}, {S::Error, kResultNext}}}, true);
 
-    State().InstallMode = Repair;
-    ScriptedRunner runner({{S::QuickRemovalQuestion, IDNO}, {S::Error, kResultNext}});
-    RunMaintenanceFlowWith([&](WizardStep step) { return runner(step); }, true);
-    EXPECT_EQ(State().InstallMode, Remove);
+    WizardSession session(kInstalled);
+    session.Choices.Mode = InstallMode::Repair;
+    ScriptedRunner runner({{S::QuickRemovalQuestion, IDNO}, {S::Error, kResultNext}}, session.Choices);
+    RunMaintenanceFlowWith([&](WizardStep step) { return runner(step); }, session, true);
+    EXPECT_EQ(session.Choices.Mode, InstallMode::Remove);
 }
 
 TEST(IsRunningFromInstalledCopy, NeedsTheLogAndNoMsiFolder) {
@@ -163,6 +171,47 @@ TEST(IsRunningFromInstalledCopy, NeedsTheLogAndNoMsiFolder) {
         EXPECT_EQ(IsRunningFromInstalledCopy(folder.Path()), c.InstalledCopy)
             << "log " << c.HasLog << " msi " << c.HasMsi;
     }
+}
+
+// What the pages settle travels in the flow's session, and only from there
+// into the engine's requests.
+TEST(WizardSession, StartsFromTheRequestAndHandsTheChoicesToTheEngine) {
+    SetupRequest start;
+    start.SetupFolder = L"D:\\medium";
+    start.TargetDir = L"C:\\From\\Ini";
+    start.Num = 44;
+    start.Is64BitSystem = true;
+    start.Unattended = false;
+    start.Medium.Product.ProductName = L"Pelmora2016";
+    start.Medium.Classic = 1;
+    start.Medium.Features = {{L"A", L"", L"a.exe", 1, 1}, {L"B", L"", L"b.msi", 0, 1}};
+    WizardSession session(start);
+    EXPECT_EQ(session.Choices.TargetDir, L"C:\\From\\Ini");
+    EXPECT_EQ(session.Choices.Mode, InstallMode::Install);
+    EXPECT_FALSE(session.Choices.AgreementAccepted);
+    EXPECT_EQ(session.Choices.Classic, 1);
+    ASSERT_EQ(session.Choices.Features.size(), 2u);
+
+    session.Choices.TargetDir = L"E:\\Chosen\\";
+    session.Choices.Features[1].Check = 1;
+    session.Choices.Classic = 0;
+    const InstallRequest request = InstallRequestOf(session);
+    EXPECT_EQ(request.Road, InstallRoad::Wizard);
+    EXPECT_EQ(request.Mode, InstallMode::Install);
+    EXPECT_EQ(request.SetupFolder, L"D:\\medium");
+    EXPECT_EQ(request.TargetDir, L"E:\\Chosen\\");
+    EXPECT_EQ(request.Product.ProductName, L"Pelmora2016");
+    EXPECT_TRUE(request.Is64BitSystem);
+    EXPECT_EQ(request.Num, 44);
+    EXPECT_EQ(request.Classic, 0);
+    EXPECT_EQ(request.Features[1].Check, 1);
+    EXPECT_EQ(start.Medium.Features[1].Check, 0) << "the start-up request stays as it was";
+
+    const RemovalRequest removal = RemovalRequestOf(session);
+    EXPECT_EQ(removal.TargetDir, L"E:\\Chosen\\");
+    EXPECT_EQ(removal.SetupFolder, L"D:\\medium");
+    EXPECT_EQ(removal.Wait, RemovalWait::No);
+    EXPECT_FALSE(removal.Quiet);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/setup_state.h"
 #include "framework/display_scale.h"
 #include "framework/win_app.h"
 #include "tests/common/shipped_library.h"

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/setup_state.h"
 #include "framework/access_keys.h"
 #include "framework/keyboard_cues.h"
 #include "framework/win_app.h"
@@ -33,6 +32,7 @@
 #include "wizard/start_copy_dlg.h"
 #include "wizard/welcome_dlg.h"
 #include "wizard/welcome_maint_dlg.h"
+#include "wizard/wizard_session.h"
 
 namespace {
 // The feature rows the page makes: the choices and the first description.
@@ -79,6 +79,8 @@ bool LeadsElsewhere(UINT id) {
 template <class Page>
 class Recorded : public Page {
 public:
+    using Page::Page;
+
     std::vector<UINT> TakeCommands() {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<UINT> taken;
@@ -192,13 +194,10 @@ protected:
         ASSERT_TRUE(m_library);
         SetResourceModule(m_library);
         ::LoadLibraryW(L"riched20.dll");
-        SetupState& state = State();
-        state = SetupState{};
-        state.ProductName = L"Pelmora2016";
-        state.TargetDir = L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016";
-        state.InstallMode = Install;
-        // A finish page's closing runs the configuration tool, which is not
-        // here: its notice is answered without showing.
+        m_start.Medium.Product.ProductName = L"Pelmora2016";
+        m_start.TargetDir = L"C:\\Program Files (x86)\\Orvanti\\Pelmora2016";
+        // Nothing these pages do shows a box; should one, it is answered
+        // without showing.
         SetUnattended(true);
     }
     void TearDown() override {
@@ -304,6 +303,8 @@ protected:
     }
 
     HMODULE m_library = nullptr;
+    SetupRequest m_start;
+    WizardSession m_session{m_start};
 };
 
 // The focus ring and the access keys: hidden until the keyboard is used,
@@ -346,7 +347,7 @@ TEST_P(PageKeyboard, KeyboardCuesShowOnKeyboardUseAndCarryToTheNextPage) {
 }
 
 TEST_P(PageKeyboard, Welcome) {
-    Recorded<CPelmWelcomeDlg> page;
+    Recorded<CPelmWelcomeDlg> page(m_session);
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_WELCOME_FOLDER, IDC_WELCOME_BROWSE, IDC_REQUIREMENT_LINK, IDC_WELCOME_FEATURES,
                                IDC_WELCOME_NEXT, IDCANCEL});
@@ -390,7 +391,7 @@ TEST_P(PageKeyboard, Welcome) {
 }
 
 TEST_P(PageKeyboard, LicenceChoicesAreARadioGroupAndNextWaitsForAccept) {
-    Recorded<CPelmLicenseDlg> page;
+    Recorded<CPelmLicenseDlg> page(m_session);
     RunPage(page, [&](Person& person) {
         // Declined: the group's tab stop is its chosen choice, Next is skipped.
         CheckTabOrder(person, {IDC_LICENSE_TEXT, IDC_DECLINE, IDC_REQUIREMENT_LINK, IDC_BACK, IDCANCEL});
@@ -412,7 +413,7 @@ TEST_P(PageKeyboard, LicenceChoicesAreARadioGroupAndNextWaitsForAccept) {
         for (const auto& arrow : arrows) {
             person.Keys({arrow.Key});
             EXPECT_EQ(person.Focus(), arrow.Chosen) << "arrow " << arrow.Key;
-            EXPECT_EQ(State().AgreementAccepted, arrow.Chosen == IDC_ACCEPT ? 1 : 0) << "arrow " << arrow.Key;
+            EXPECT_EQ(m_session.Choices.AgreementAccepted, arrow.Chosen == IDC_ACCEPT) << "arrow " << arrow.Key;
             EXPECT_EQ(::IsWindowEnabled(person.Control(IDC_NEXT)) != FALSE, arrow.Chosen == IDC_ACCEPT);
         }
         CheckHeard(person, {{IDC_ACCEPT, ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED},
@@ -424,11 +425,11 @@ TEST_P(PageKeyboard, LicenceChoicesAreARadioGroupAndNextWaitsForAccept) {
         EXPECT_EQ(person.Focus(), IDC_ACCEPT) << "Tab enters the group at its chosen choice";
         CheckCommand(person, page, {VK_RETURN}, {IDC_NEXT}, "Enter on a choice presses Next");
         CheckCommand(person, page, {VK_MENU, 'D'}, {IDC_DECLINE}, "Alt+D");
-        EXPECT_EQ(State().AgreementAccepted, 0);
+        EXPECT_FALSE(m_session.Choices.AgreementAccepted);
         CheckCommand(person, page, {VK_SPACE}, {IDC_DECLINE}, "Space on the chosen choice");
-        EXPECT_EQ(State().AgreementAccepted, 0);
+        EXPECT_FALSE(m_session.Choices.AgreementAccepted);
         CheckCommand(person, page, {VK_MENU, 'A'}, {IDC_ACCEPT}, "Alt+A");
-        EXPECT_EQ(State().AgreementAccepted, 1);
+        EXPECT_TRUE(m_session.Choices.AgreementAccepted);
         CheckCommand(person, page, {VK_MENU, 'B'}, {IDC_BACK}, "Alt+B");
         CheckCommand(person, page, {VK_MENU, 'N'}, {IDC_NEXT}, "Alt+N");
         CheckCommand(person, page, {VK_ESCAPE}, {IDCANCEL}, "Esc");
@@ -437,15 +438,14 @@ TEST_P(PageKeyboard, LicenceChoicesAreARadioGroupAndNextWaitsForAccept) {
 
 TEST_P(PageKeyboard, FeaturesAreCheckBoxesWithAccessKeysAndDescriptions) {
     const bool chinese = GetParam().Chinese;
-    SetupState& state = State();
+    WizardChoices& state = m_session.Choices;
     state.Features = {
         {L"Pelmora 2016", L"The program files (required)", L"a.exe", 1, 1},
         {chinese ? L"示例图纸" : L"Sample drawings", L"Drawings to learn from", L"b.exe", 1, 1},
         {chinese ? L"渲染插件" : L"Rendering add-on", L"Images of your models", L"c.exe", 0, 1},
         {chinese ? L"旧版转换器" : L"Legacy converter", L"Not in this edition", L"d.exe", 0, 0},
     };
-    state.FeatureCount = 4;
-    Recorded<CPelmFeatureDlg> page;
+    Recorded<CPelmFeatureDlg> page(m_session);
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {kFeature1, kFeature2, kFeature3, IDC_FEATURE_FOLDER, IDC_FEATURE_BROWSE, IDC_REQUIREMENT_LINK,
                                IDC_BACK, IDC_NEXT, IDCANCEL});
@@ -519,8 +519,8 @@ TEST_P(PageKeyboard, StartCopyOpensOnInstall) {
 }
 
 TEST_P(PageKeyboard, MaintenanceChoicesAreARadioGroupWithTheirExplanations) {
-    State().InstallMode = Remove;
-    Recorded<CPelmWelcomeMaintDlg> page;
+    m_session.Choices.Mode = InstallMode::Remove;
+    Recorded<CPelmWelcomeMaintDlg> page(m_session);
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_REMOVE, IDC_BACK, IDC_NEXT, IDCANCEL});
         CheckEveryControl(person);
@@ -541,25 +541,26 @@ TEST_P(PageKeyboard, MaintenanceChoicesAreARadioGroupWithTheirExplanations) {
         const struct {
             WORD Key;
             int Chosen;
-            int Mode;
-        } arrows[] = {{VK_UP, IDC_REPAIR, Repair},   {VK_UP, IDC_MODIFY, Modify}, {VK_UP, IDC_REMOVE, Remove},
-                      {VK_DOWN, IDC_MODIFY, Modify}, {VK_RIGHT, IDC_REPAIR, Repair}, {VK_LEFT, IDC_MODIFY, Modify}};
+            InstallMode Mode;
+        } arrows[] = {{VK_UP, IDC_REPAIR, InstallMode::Repair},  {VK_UP, IDC_MODIFY, InstallMode::Modify},
+                      {VK_UP, IDC_REMOVE, InstallMode::Remove},  {VK_DOWN, IDC_MODIFY, InstallMode::Modify},
+                      {VK_RIGHT, IDC_REPAIR, InstallMode::Repair}, {VK_LEFT, IDC_MODIFY, InstallMode::Modify}};
         for (const auto& arrow : arrows) {
             person.Keys({arrow.Key});
             EXPECT_EQ(person.Focus(), arrow.Chosen) << "arrow " << arrow.Key;
-            EXPECT_EQ(State().InstallMode, arrow.Mode) << "arrow " << arrow.Key;
+            EXPECT_EQ(m_session.Choices.Mode, arrow.Mode) << "arrow " << arrow.Key;
         }
         person.Keys({VK_TAB});
         EXPECT_EQ(person.Focus(), IDC_BACK) << "Tab leaves the group";
         person.Keys({VK_SHIFT, VK_TAB});
         EXPECT_EQ(person.Focus(), IDC_MODIFY) << "Shift+Tab enters it at the chosen choice";
         CheckCommand(person, page, {VK_MENU, 'P'}, {IDC_REPAIR}, "Alt+P");
-        EXPECT_EQ(State().InstallMode, Repair);
+        EXPECT_EQ(m_session.Choices.Mode, InstallMode::Repair);
         CheckCommand(person, page, {VK_MENU, 'R'}, {IDC_REMOVE}, "Alt+R");
-        EXPECT_EQ(State().InstallMode, Remove);
+        EXPECT_EQ(m_session.Choices.Mode, InstallMode::Remove);
         CheckCommand(person, page, {VK_MENU, 'M'}, {IDC_MODIFY}, "Alt+M");
         CheckCommand(person, page, {VK_SPACE}, {IDC_MODIFY}, "Space");
-        EXPECT_EQ(State().InstallMode, Modify);
+        EXPECT_EQ(m_session.Choices.Mode, InstallMode::Modify);
         CheckHeard(person, {{IDC_MODIFY, ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED},
                             {IDC_REMOVE, ROLE_SYSTEM_RADIOBUTTON, 0, STATE_SYSTEM_CHECKED}});
         CheckCommand(person, page, {VK_RETURN}, {IDC_NEXT}, "Enter");
@@ -570,20 +571,20 @@ TEST_P(PageKeyboard, MaintenanceChoicesAreARadioGroupWithTheirExplanations) {
 }
 
 TEST_P(PageKeyboard, FinishWorkspaceChoice) {
-    State().InstallMode = Install;
-    State().Classic = 0;
-    Recorded<CPelmFinishDlg> page;
+    m_session.Choices.Mode = InstallMode::Install;
+    m_session.Choices.Classic = 0;
+    Recorded<CPelmFinishDlg> page(m_session);
     RunPage(page, [&](Person& person) {
         CheckTabOrder(person, {IDC_CLASSIC_OFF, IDC_NEXT});
         CheckEveryControl(person);
         person.Keys({VK_DOWN});
         EXPECT_EQ(person.Focus(), IDC_CLASSIC_ON);
-        EXPECT_EQ(State().Classic, 1);
+        EXPECT_EQ(m_session.Choices.Classic, 1);
         CheckHeard(person, {{IDC_CLASSIC_ON, ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED},
                             {IDC_CLASSIC_OFF, ROLE_SYSTEM_RADIOBUTTON, 0, STATE_SYSTEM_CHECKED},
                             {IDC_NEXT, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_DEFAULT}});
         CheckCommand(person, page, {VK_MENU, 'M'}, {IDC_CLASSIC_OFF}, "Alt+M");
-        EXPECT_EQ(State().Classic, 0);
+        EXPECT_EQ(m_session.Choices.Classic, 0);
         CheckCommand(person, page, {VK_RETURN}, {IDC_NEXT}, "Enter");
         CheckCommand(person, page, {VK_MENU, 'F'}, {IDC_NEXT}, "Alt+F");
         CheckCommand(person, page, {VK_ESCAPE}, {IDCANCEL}, "Esc");

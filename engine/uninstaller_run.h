@@ -52,5 +52,5 @@ struct UninstallerRun {
 // diagnostic log; not waiting, the mutex is handed over first.
 UninstallerRun StartUninstaller(const std::wstring& program, const std::wstring& parameters, UninstallerWait wait);
 
-// The outcome of an uninstaller that was waited for: 1 for exit code 0, else 0.
-int UninstallerOutcome(DWORD exitCode);
+// The outcome of an uninstaller that was waited for: success is exit code 0.
+bool UninstallerSucceeded(DWORD exitCode);

@@ -1,4 +1,4 @@
-#include "removal/uninstaller_run.h"
+#include "engine/uninstaller_run.h"
 
 #include <shellapi.h>
 // RtlGenRandom (advapi32) needs the security header's definitions first.
@@ -7,6 +7,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/local_text.h"
+#include "engine/process_start.h"
 #include "engine/runners.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
@@ -102,7 +103,7 @@ std::wstring UninstallerParameters(bool quiet, const std::wstring& folder) {
     return std::wstring(quiet ? L"/quiet " : L"") + L"/norestart TARGETDIR=\"" + TrimRight(folder, L'\\') + L"\"";
 }
 
-int UninstallerOutcome(DWORD exitCode) { return exitCode == 0 ? 1 : 0; }
+bool UninstallerSucceeded(DWORD exitCode) { return exitCode == 0; }
 
 UninstallerRun StartUninstaller(const std::wstring& program, const std::wstring& parameters, UninstallerWait wait) {
     UninstallerRun run;
@@ -142,6 +143,6 @@ UninstallerRun StartUninstaller(const std::wstring& program, const std::wstring&
     DWORD exitCode = 1;
     if (!GetExitCodeProcess(process.get(), &exitCode)) return run;
     LogEvent(L"exit code " + DecimalText(exitCode) + L": \"" + program + L"\" " + parameters);
-    run.Succeeded = UninstallerOutcome(exitCode) == 1;
+    run.Succeeded = UninstallerSucceeded(exitCode);
     return run;
 }

@@ -1,70 +1,41 @@
-// The install sequence run on a medium of fixture programs: which programs
-// run in which order with which command lines, the page notices, the files
-// left in the target folder, and where each form stops.
+// The installation on a medium of fixture programs, as the wizard's job and
+// as the silent road run it: which programs run in which order with which
+// command lines, the page notices, the files left in the target folder, and
+// where each road stops.
 #include <gtest/gtest.h>
 
 #include "app/setup_record.h"
 #include "app/uninstall_entry.h"
+#include "engine/install_job.h"
 #include "engine/install_messages.h"
-#include "engine/install_sequence.h"
-#include "engine/registration.h"
+#include "engine/detect.h"
+#include "engine/silent_roads.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
-#include "removal/uninstall.h"
 #include "tests/engine/engine_test_support.h"
-
-#include <shlobj.h>
 
 namespace {
 
-std::wstring CommonOrvantiFolder() {
-    wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMONX86, nullptr, SHGFP_TYPE_CURRENT, path);
-    return std::wstring(path) + L"\\Orvanti";
-}
-
-// Removes what an interactive job registers outside the scratch folders.
-void RemoveRegistration() {
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), KEY_WOW64_32KEY, 0);
-    wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path);
-    DeleteFileW((std::wstring(path) + L"\\" + State().ProductName + L".lnk").c_str());
-    SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    RemoveTree(std::wstring(path) + L"\\" + State().CompanyName);
-}
-
 class InstallSequenceTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     FixtureMedium m_medium;
     ScratchFolder m_target{L"target"};
     RecorderLog m_log{m_medium.Folder() + L"\\recorder.log"};
     BoxWatcher m_boxes;
     NoticeCollector m_page;
+    ProductInfo m_product = TestProduct(L"EngineSequenceTest", L"EngineTests");
+    InstallRequest m_request =
+        TestRequest(InstallRoad::Wizard, InstallMode::Install, m_product, m_medium.Folder(), m_target.Path());
+    InstallPlan m_plan;
 
     void SetUp() override {
-        SetupState& state = State();
-        state.ProductName = L"EngineSequenceTest";
-        state.CompanyName = L"EngineTests";
-        state.Version = L"16.0";
-        state.Language = L"zh_CN";
-        state.LanguageLower = L"zh_cn";
-        state.LanguageId = L"2052";
-        state.TargetDir = m_target.Path();
-        state.Is64BitPackage = 0;
-        state.Is64BitSystem = 1;
-        state.Num = 1;
-        state.Classic = 0;
-        state.InstallMode = Install;
-        state.Features.clear();
-        state.FeatureCount = 0;
         // What the product packages would leave in the target folder.
         FixtureMedium::Place(L"recorder.exe", m_target / L"pelm.exe");
         FixtureMedium::Place(L"regprobe.dll", m_target / L"dwgthumb.dll");
         WriteFileBytes(m_target / L"uninst.exe", "left by an older product");
     }
     void TearDown() override {
-        RemoveRegistration();
+        RemoveRegistration(m_product);
         RemoveTree(CommonOrvantiFolder());
     }
 
@@ -73,8 +44,7 @@ protected:
         feature.Name = L"feature";
         feature.Package = package;
         feature.Check = check;
-        State().Features.push_back(feature);
-        State().FeatureCount = static_cast<int>(State().Features.size());
+        m_request.Features.push_back(feature);
     }
 
     // The runs of the fixtures, with the medium, target and common folders
@@ -94,12 +64,33 @@ protected:
         for (const SeenBox& box : m_boxes.Boxes()) texts.push_back(ReplaceAll(box.Text, m_medium.Folder(), L"<M>"));
         return texts;
     }
+    // The wizard's job, planned and run as the progress page and the install thread do.
     std::vector<UINT> RunJob() {
-        RunInstallJobFrom(m_page.Window(), m_medium.Folder());
+        m_plan = PlanAndLog(m_request);
+        RunInstallJob(m_plan, m_page.Window());
         m_page.Drain();
         return m_page.Notices();
     }
-    int Successful(int extra) const { return 6 + (WindowsInstallerRegistered() ? 0 : 1) + extra; }
+    // Every step of the plan is over: the progress bar's total.
+    size_t PlannedSteps() const { return m_plan.Steps.size(); }
+    // The product's Uninstall entry is there, and install.log ends with the
+    // record of the uninstaller's copy, which the uninstaller reads last.
+    void ExpectRegisteredWithItsRecords() const {
+        unique_hkey key;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+                                key.put()),
+                  ERROR_SUCCESS);
+        std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    }
+    // The rollback's uninstaller (the recorder) run, from the medium, as Runs() shows it.
+    const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
+    size_t RollBacks() const {
+        size_t count = 0;
+        for (const std::wstring& run : Runs()) count += run.find(L"\\PUninstall.exe\" " + kRollBackRun) != std::wstring::npos;
+        return count;
+    }
 };
 
 const std::wstring kPassive = L" -passive -norestart";
@@ -126,27 +117,32 @@ struct BitnessCase {
     int Is64BitSystem;
     std::vector<std::wstring> Prerequisites;
     const wchar_t* AbsentMsi;  // removed from the medium: running it would show a box
-    int PackagesFinished;      // without the Windows Installer update
+    size_t Steps;              // without the Windows Installer update
 };
 
 class BitnessTest : public InstallSequenceTest, public ::testing::WithParamInterface<BitnessCase> {};
 
-TEST_P(BitnessTest, RunsThePrerequisitesOfItsCombinationAndKeepsTheProgressContract) {
+TEST_P(BitnessTest, RunsThePrerequisitesOfItsCombinationAndEveryStepOfThePlan) {
     const BitnessCase& c = GetParam();
-    State().Is64BitPackage = c.Is64BitPackage;
-    State().Is64BitSystem = c.Is64BitSystem;
+    m_request.Product.Is64BitPackage = c.Is64BitPackage;
+    m_request.Is64BitSystem = c.Is64BitSystem == 1;
     DeleteFileW(m_medium.Msi(c.AbsentMsi).c_str());
 
     std::vector<UINT> notices = RunJob();
 
     EXPECT_EQ(Runs(), Concat({c.Prerequisites, kMainPackagesBefore, kMainPackagesAfter}));
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    ASSERT_GE(notices.size(), 3u);
-    EXPECT_EQ(notices.front(), WM_INSTALL_STARTED);
-    EXPECT_EQ(notices[notices.size() - 2], WM_PACKAGE_FINISHED);
-    EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED) << NoticeNames(notices);
-    EXPECT_EQ(m_page.Count(WM_PACKAGE_FINISHED), Successful(c.PackagesFinished - 6));
-    EXPECT_EQ(m_page.Count(WM_INSTALL_FAILED), 0);
+    // Every notice the job posts, tied to the plan the page takes its total
+    // from: the start, a started and a finished notice for each step of the
+    // plan, the end. The bar (one step for each finished notice) ends full.
+    std::vector<UINT> expected{WM_INSTALL_STARTED};
+    for (size_t step = 0; step < PlannedSteps(); ++step) {
+        expected.push_back(WM_PACKAGE_STARTED);
+        expected.push_back(WM_PACKAGE_FINISHED);
+    }
+    expected.push_back(WM_INSTALL_FINISHED);
+    EXPECT_EQ(NoticeNames(notices), NoticeNames(expected));
+    EXPECT_EQ(PlannedSteps(), c.Steps + (DetectMachine().WindowsInstallerRegistered ? 0u : 1u));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BitnessCase{"Product32OnSystem64", 0, 1,
                     {L"\"<M>\\Msi\\vcredist_x86_10.exe\"" + kQuiet, L"\"<M>\\Msi\\vcredist_x64_10.exe\"" + kQuiet},
-                    L"msxml6_x64.msi", 8},
-        BitnessCase{"Product64OnSystem64", 1, 1, {L"\"<M>\\Msi\\vcredist_x64_10.exe\"" + kQuiet}, L"msxml6.msi", 7},
-        BitnessCase{"Product32OnSystem32", 0, 0, {L"\"<M>\\Msi\\vcredist_x86_10.exe\"" + kQuiet}, L"msxml6_x64.msi", 7}),
+                    L"msxml6_x64.msi", 3 + 4 + 5},
+        BitnessCase{"Product64OnSystem64", 1, 1, {L"\"<M>\\Msi\\vcredist_x64_10.exe\"" + kQuiet}, L"msxml6.msi", 2 + 4 + 5},
+        BitnessCase{"Product32OnSystem32", 0, 0, {L"\"<M>\\Msi\\vcredist_x86_10.exe\"" + kQuiet}, L"msxml6_x64.msi", 2 + 4 + 5}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Features -------------------------------------------------------------------
@@ -174,7 +170,7 @@ TEST_F(InstallSequenceTest, FeatureEntriesEndingInLowerCaseExeRunAsProgramsTheRe
     ASSERT_GE(runs.size(), 5u);
     EXPECT_EQ(runs[4], L"\"<M>\\files\\a.exe\"" + kPassive);
     EXPECT_EQ(runs[5], L"\"<M>\\files\\pelm_help.exe\"" + kPassive);
-    EXPECT_EQ(m_page.Count(WM_PACKAGE_FINISHED), Successful(2 + 3));
+    EXPECT_EQ(static_cast<size_t>(m_page.Count(WM_PACKAGE_FINISHED)), PlannedSteps());
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -182,7 +178,6 @@ struct FeatureListCase {
     const char* Name;
     const wchar_t* Package;
     int Check;
-    int ExtraFinished;
     std::vector<std::wstring> ExtraRuns;
     std::vector<std::wstring> Boxes;
 };
@@ -201,7 +196,7 @@ TEST_P(FeatureListTest, WalksTheListAndWritesEveryCheckBack) {
                               kMainPackagesBefore, c.ExtraRuns, kMainPackagesAfter}));
     EXPECT_EQ(BoxTexts(), c.Boxes);
     EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED);
-    EXPECT_EQ(m_page.Count(WM_PACKAGE_FINISHED), Successful(2 + c.ExtraFinished));
+    EXPECT_EQ(static_cast<size_t>(m_page.Count(WM_PACKAGE_FINISHED)), PlannedSteps());
     std::wstring ini = m_target / L"Setup.ini";
     EXPECT_EQ(GetPrivateProfileIntW(L"sub1", L"check", -1, ini.c_str()), c.Check);
     EXPECT_EQ(GetPrivateProfileIntW(L"sub2", L"check", -1, ini.c_str()), 0);
@@ -210,8 +205,8 @@ TEST_P(FeatureListTest, WalksTheListAndWritesEveryCheckBack) {
 INSTANTIATE_TEST_SUITE_P(
     Sequence, FeatureListTest,
     ::testing::Values(
-        FeatureListCase{"TrailingSemicolon", L"a.exe;", 1, 1, {L"\"<M>\\files\\a.exe\"" + kPassive}, {}},
-        FeatureListCase{"Check2IsNotInstalled", L"a.exe", 2, 0, {}, {}}),
+        FeatureListCase{"TrailingSemicolon", L"a.exe;", 1, {L"\"<M>\\files\\a.exe\"" + kPassive}, {}},
+        FeatureListCase{"Check2IsNotInstalled", L"a.exe", 2, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallSequenceTest, ALeadingSemicolonMakesOneMissingEntryThatFailsTheJob) {
@@ -224,7 +219,9 @@ TEST_F(InstallSequenceTest, ALeadingSemicolonMakesOneMissingEntryThatFailsTheJob
                                                      L";a.exe,Failed to install,Please reinstall!"}));
     EXPECT_EQ(notices.back(), WM_INSTALL_FAILED) << NoticeNames(notices);
     EXPECT_EQ(m_page.Count(WM_INSTALL_FINISHED), 0);
-    EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
+    // The two runtimes and the two first main packages, then the engine's rollback.
+    ASSERT_EQ(Runs().size(), 5u);
+    EXPECT_NE(Runs().back().find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos);
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
 }
 
@@ -250,7 +247,9 @@ TEST_P(FeaturePackageFailureTest, FailsTheJobLikeAnyPackage) {
     EXPECT_EQ(m_page.Count(WM_INSTALL_FINISHED), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"Msi Install Failed!",
                                                      std::wstring(c.Entry) + L",Failed to install,Please reinstall!"}));
-    EXPECT_EQ(Runs().size(), 4u);  // the two runtimes and the two first main packages
+    // The two runtimes and the two first main packages, then the engine's rollback.
+    ASSERT_EQ(Runs().size(), 5u);
+    EXPECT_NE(Runs().back().find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos);
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
 }
 
@@ -269,12 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallSequenceTest, AMissingFirstPrerequisiteGivesStartedPackageStartedFailed) {
     DeleteFileW(m_medium.Msi(L"vcredist_x86_10.exe").c_str());
     std::vector<UINT> notices = RunJob();
-    if (WindowsInstallerRegistered()) {
+    if (DetectMachine().WindowsInstallerRegistered) {
         EXPECT_EQ(NoticeNames(notices), L"INSTALL_STARTED PACKAGE_STARTED INSTALL_FAILED");
     }
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"File :'<M>\\Msi\\vcredist_x86_10.exe' does not exist!",
                                                      L"vcredist_x86_10.exe,Failed to install,Please reinstall!"}));
-    EXPECT_TRUE(Runs().empty());
+    // Nothing ran but the rollback: the folder page had written the setup record.
+    EXPECT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(RollBacks(), 1u);
 }
 
 TEST_F(InstallSequenceTest, ANewInstallationFromAMediumWithoutItsUninstallerInstallsNothing) {
@@ -287,7 +288,7 @@ TEST_F(InstallSequenceTest, ANewInstallationFromAMediumWithoutItsUninstallerInst
     // Modify and Repair run from the installed copy, which has no PUninstall.exe.
     m_boxes.Clear();
     m_page.Clear();
-    State().InstallMode = Repair;
+    m_request.Mode = InstallMode::Repair;
     EXPECT_EQ(RunJob().back(), WM_INSTALL_FINISHED);
 }
 
@@ -295,19 +296,20 @@ TEST_F(InstallSequenceTest, AFailingMsxml6DoesNotStopTheInteractiveJob) {
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
     std::vector<UINT> notices = RunJob();
     EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED);
-    EXPECT_EQ(m_page.Count(WM_PACKAGE_FINISHED), Successful(2 - 1));
+    // Its step is over all the same: the bar still reaches the plan's end.
+    EXPECT_EQ(static_cast<size_t>(m_page.Count(WM_PACKAGE_FINISHED)), PlannedSteps());
     EXPECT_EQ(Runs().size(), 2u + kMainPackagesBefore.size() + kMainPackagesAfter.size());
 }
 
 TEST_F(InstallSequenceTest, AMissingConfigurationToolInModifyFailsBeforeTheUninstallEntry) {
-    State().InstallMode = Modify;
+    m_request.Mode = InstallMode::Modify;
     DeleteFileW(m_medium.Files(L"WriteRegister.exe").c_str());
     std::vector<UINT> notices = RunJob();
     EXPECT_EQ(notices.back(), WM_INSTALL_FAILED);
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(BoxTexts()[1], L"WriteRegister.exe,Failed to install,Please reinstall!");
     unique_hkey key;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
 }
 
@@ -319,15 +321,15 @@ TEST_F(InstallSequenceTest, AProductProgramThatCannotStartFailsWithTheRegisterNo
     // Everything before the step stays: the copies were made.
     EXPECT_TRUE(FileExists(m_target / L"PUninstall"));
     unique_hkey key;
-    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath(m_product).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
               ERROR_SUCCESS);
 }
 
 // --- Success ----------------------------------------------------------------------
 
 TEST_F(InstallSequenceTest, ModifyRunsTheConfigurationToolAndWritesClassicBack) {
-    State().InstallMode = Modify;
-    State().Classic = 1;
+    m_request.Mode = InstallMode::Modify;
+    m_request.Classic = 1;
     std::vector<UINT> notices = RunJob();
     EXPECT_EQ(notices.back(), WM_INSTALL_FINISHED);
     EXPECT_EQ(Runs().back(),
@@ -346,12 +348,7 @@ TEST_F(InstallSequenceTest, ANewInstallationLeavesTheSetupFilesAndRegistersThePr
     EXPECT_FALSE(FileExists(m_target / L"uninst.exe"));
     EXPECT_TRUE(FileExists(CommonOrvantiFolder() + L"\\dwgthumb.dll"));
     EXPECT_EQ(GetPrivateProfileIntW(L"SETUP", L"CLASSIC", -1, (m_target / L"Setup.ini").c_str()), -1);
-    unique_hkey key;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
-              ERROR_SUCCESS);
-    std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    ExpectRegisteredWithItsRecords();
 }
 
 // --- Silent form ---------------------------------------------------------------------
@@ -368,31 +365,31 @@ protected:
     void SetUp() override {
         InstallSequenceTest::SetUp();
         CopyFileW((BinDir() + L"\\IntallerRes.dll").c_str(), (m_medium.Folder() + L"\\IntallerRes.dll").c_str(), FALSE);
-        m_registered = std::make_unique<RegisteredScope>(State(), m_target.Path());
+        m_registered = std::make_unique<RegisteredScope>(m_product, m_target.Path());
     }
     void TearDown() override {
         m_registered.reset();
         InstallSequenceTest::TearDown();
     }
 
-    // With the rollback Setup.exe passes, noting each call.
-    int RunSilent(const CommandLineMap& commandLine) {
-        return RunSilentInstallFrom(commandLine, m_medium.Folder(), [this](const std::wstring& setupFolder) {
-            m_rollBacks.push_back(setupFolder);
-            RollBackFailedInstallFrom(setupFolder);
-        });
+    // The silent road as start-up resolves it: the command line's keys and a
+    // Setup.ini whose folder is `defaultFolder` (the target, unless given).
+    SilentOutcome RunSilent(const CommandLineMap& keys, const std::wstring& defaultFolder = L"") {
+        SetupIni medium;
+        medium.Product = m_product;
+        medium.TargetDir = defaultFolder.empty() ? m_target.Path() : defaultFolder;
+        medium.Features = m_request.Features;
+        CommandLine commandLine;
+        commandLine.Map = keys;
+        return RunSilentInstall(ResolveSetupRequest(commandLine, m_medium.Folder(), medium, true, InstalledProduct{}));
     }
-    std::vector<std::wstring> m_rollBacks;
-    // The rollback's uninstaller (the recorder) run, as Runs() shows it.
-    const std::wstring kRollBackRun = L"/quiet /norestart TARGETDIR=\"<T>\"";
 };
 
 TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRunEndsInTheTarget) {
-    State().TargetDir = L"C:\\somewhere else";
-    int result = RunSilent({{L"quiet", L"1"}, {L"TARGETDIR", L"\"" + m_target.Path() + L"\\\\\""}});
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(m_rollBacks.empty());
-    EXPECT_EQ(State().TargetDir, m_target.Path());
+    SilentOutcome result =
+        RunSilent({{L"quiet", L"1"}, {L"TARGETDIR", L"\"" + m_target.Path() + L"\\\\\""}}, L"C:\\somewhere else");
+    EXPECT_EQ(result, SilentOutcome::Done);
+    EXPECT_EQ(RollBacks(), 0u);
     EXPECT_EQ(Runs(), Concat({{L"\"<M>\\Msi\\vcredist_x86_10.exe\"" + kQuiet, L"\"<M>\\Msi\\vcredist_x64_10.exe\"" + kQuiet},
                               kMainPackagesBefore, kMainPackagesAfter,
                               {L"\"<M>\\files\\WriteRegister.exe\" lang=zh-cn TARGETDIR=\"<T>\" "
@@ -407,12 +404,7 @@ TEST_F(SilentInstallTest, TargetDirLosesItsQuotesAndTrailingBackslashesAndTheRun
     // The medium's selections stay as they were; the product is registered
     // as the interactive job registers it, with the records the uninstaller reads.
     EXPECT_EQ(ReadFileBytes(m_target / L"Setup.ini"), ReadFileBytes(m_medium.Folder() + L"\\Setup.ini"));
-    unique_hkey key;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, UninstallKeyPath().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
-              ERROR_SUCCESS);
-    std::vector<std::wstring> records = LogRecords(m_target / L"install.log");
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back(), L"File: wrote 341000 to \"" + m_target.Path() + L"\\PUninstall\"");
+    ExpectRegisteredWithItsRecords();
     // The setup record names the folder before the packages run.
     unique_hkey record;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
@@ -432,7 +424,7 @@ struct NumCase {
 class SilentNumTest : public SilentInstallTest, public ::testing::WithParamInterface<NumCase> {};
 
 TEST_P(SilentNumTest, TheProductRegistersItselfOnlyForNum1Or44) {
-    EXPECT_EQ(RunSilent({{L"NUM", GetParam().Num}}), 1);
+    EXPECT_EQ(RunSilent({{L"NUM", GetParam().Num}}), SilentOutcome::Done);
     bool registered = false;
     for (const std::wstring& run : Runs()) registered |= run == L"\"<T>\\pelm.exe\" -Regserver -nologo";
     EXPECT_EQ(registered, GetParam().Registers);
@@ -445,25 +437,28 @@ INSTANTIATE_TEST_SUITE_P(Silent, SilentNumTest,
                                            NumCase{"Num1", L"1", true}, NumCase{"NotANumber", L"x", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(SilentInstallTest, AFailingMsxml6StopsTheSilentRunWithoutABox) {
+TEST_F(SilentInstallTest, AFailingMsxml6StopsTheSilentRunWithoutTheSetupsFailureBox) {
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"msxml6.msi"));
-    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), SilentOutcome::Failed);
     // The two runtimes, nothing after the package, then the rollback.
     std::vector<std::wstring> runs = Runs();
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_NE(runs[2].find(L"\\PUninstall.exe\" " + kRollBackRun), std::wstring::npos) << NarrowUtf8(runs[2]);
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    // msxml6.msi is exempt from "Msi Install Failed!": the only box is the
+    // package's own message, which Windows Installer's basic interface shows
+    // once the run's first installer message has switched it on.
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"This fixture package always refuses to install."});
     EXPECT_FALSE(FileExists(m_target / L"Setup.exe"));
-    // Stopped after the setup record was written: rolled back once, from the medium.
-    EXPECT_EQ(m_rollBacks, std::vector<std::wstring>{m_medium.Folder()});
+    // Stopped after the setup record was written: rolled back once.
+    EXPECT_EQ(RollBacks(), 1u);
 }
 
 TEST_F(SilentInstallTest, AMissingPackageStopsWithTheRunnersMessageOnly) {
     DeleteFileW(m_medium.Files(L"pelm_local.exe").c_str());
-    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), SilentOutcome::Failed);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"File :'<M>\\files\\pelm_local.exe' does not exist!"});
     EXPECT_EQ(Runs().size(), 4u);
-    EXPECT_EQ(m_rollBacks.size(), 1u);
+    EXPECT_EQ(RollBacks(), 1u);
 }
 
 // A feature package that Windows Installer refuses stops the silent run,
@@ -471,12 +466,12 @@ TEST_F(SilentInstallTest, AMissingPackageStopsWithTheRunnersMessageOnly) {
 TEST_F(SilentInstallTest, AFailingFeaturePackageStopsAndRollsBack) {
     AddFeature(L"samples.msi", 1);
     FixtureMedium::Place(L"fixture_fail.msi", m_medium.Msi(L"samples.msi"));
-    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+    EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), SilentOutcome::Failed);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"Msi Install Failed!"});
     std::vector<std::wstring> runs = Runs();
     ASSERT_EQ(runs.size(), 5u);  // runtimes, two main packages, the rollback
     EXPECT_NE(runs[4].find(kRollBackRun), std::wstring::npos) << NarrowUtf8(runs[4]);
-    EXPECT_EQ(m_rollBacks.size(), 1u);
+    EXPECT_EQ(RollBacks(), 1u);
 }
 
 // Nothing of the medium may be missing or unusable once the first change is
@@ -495,9 +490,8 @@ TEST_F(SilentInstallTest, AMediumWithoutAUsableLibraryIsRefusedBeforeAnyChange) 
         DeleteFileW(library.c_str());
         if (c.Content) ASSERT_TRUE(WriteFileBytes(library, c.Content));
         RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
-        EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), 0);
+        EXPECT_EQ(RunSilent({{L"quiet", L"1"}}), SilentOutcome::Refused);
         EXPECT_TRUE(Runs().empty());
-        EXPECT_TRUE(m_rollBacks.empty());
         unique_hkey record;
         EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
                   ERROR_SUCCESS);
@@ -516,13 +510,12 @@ struct RefusedTargetCase {
 class SilentRefusedTargetTest : public SilentInstallTest, public ::testing::WithParamInterface<RefusedTargetCase> {};
 
 TEST_P(SilentRefusedTargetTest, IsRefusedBeforeAnythingChanges) {
-    State().TargetDir = L"C:\\kept";
-    State().Num = 5;
-    EXPECT_EQ(RunSilent({{L"TARGETDIR", GetParam().Value}, {L"NUM", L"44"}}), 0);
-    EXPECT_EQ(State().TargetDir, L"C:\\kept");
-    EXPECT_EQ(State().Num, 5);
-    EXPECT_TRUE(Runs().empty());
-    EXPECT_TRUE(m_rollBacks.empty()) << "nothing changed, nothing to undo";
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
+    EXPECT_EQ(RunSilent({{L"TARGETDIR", GetParam().Value}, {L"NUM", L"44"}}), SilentOutcome::Refused);
+    EXPECT_TRUE(Runs().empty()) << "nothing changed, nothing to undo";
+    unique_hkey record;
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, record.put()),
+              ERROR_SUCCESS);
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text.substr(0, wcslen(GetParam().Text)), GetParam().Text);

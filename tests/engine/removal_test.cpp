@@ -6,10 +6,12 @@
 #include "app/diagnostic_log.h"
 #include "app/setup_record.h"
 #include "app/uninstall_entry.h"
+#include "engine/plan.h"
+#include "engine/removal.h"
+#include "engine/screen_messages.h"
+#include "engine/uninstaller_run.h"
+#include "engine/what_stayed.h"
 #include "framework/strings.h"
-#include "removal/uninstall.h"
-#include "removal/uninstaller_run.h"
-#include "removal/what_stayed.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <algorithm>
@@ -58,7 +60,6 @@ private:
 // product name of the test's own.
 class UninstallTest : public ::testing::Test {
 protected:
-    StateRestorer m_restore;
     ScratchFolder m_target{L"installed"};
     ScratchFolder m_temp{L"tmp"};
     ScratchFolder m_logFolder{L"uninstlog"};
@@ -66,16 +67,22 @@ protected:
     TemporaryFolder m_tmp{m_temp.Path()};
     BoxWatcher m_boxes;
     std::unique_ptr<RegisteredScope> m_registered;
+    ScreenMessages m_screen;
+    // Asked for the registered folder, from the test program's folder (not the target).
+    RemovalRequest m_request{ProductInfo{.ProductName = L"RemovalTest", .LanguageLower = L"en_us"}, m_target.Path(),
+                             BinDir(), RemovalWait::No, false};
+
+    bool Remove(RemovalWait wait = RemovalWait::No) {
+        m_request.Wait = wait;
+        return RemoveInstallation(m_request, m_screen);
+    }
 
     void SetUp() override {
-        State().ProductName = L"RemovalTest";
-        State().LanguageLower = L"en_us";
-        State().TargetDir = m_target.Path();
         FixtureMedium::Place(L"recorder.exe", m_target / L"pelm.exe");
         FixtureMedium::Place(L"recorder.exe", m_target / L"PUninstall");
         WriteFileBytes(m_target / L"install.log", "\r\r\nFile: wrote 341000 to \"x\"");
         WriteFileBytes(m_target / L"IntallerRes.dll", "resource library");
-        m_registered = std::make_unique<RegisteredScope>(State(), m_target.Path());
+        m_registered = std::make_unique<RegisteredScope>(m_request.Product, m_target.Path());
     }
     void TearDown() override { m_registered.reset(); }
 
@@ -85,7 +92,7 @@ protected:
 };
 
 TEST_F(UninstallTest, UnregistersThenStartsTheUninstallerFromANewFolderInTheTemporaryFolder) {
-    EXPECT_EQ(UninstallProduct(), 1);
+    EXPECT_TRUE(Remove());
     ASSERT_TRUE(m_log.WaitForRuns(2, 20000));
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 2u);
@@ -105,15 +112,15 @@ TEST_F(UninstallTest, UnregistersThenStartsTheUninstallerFromANewFolderInTheTemp
 }
 
 TEST_F(UninstallTest, EachRemovalGetsAFolderOfItsOwn) {
-    EXPECT_EQ(UninstallProduct(), 1);
-    EXPECT_EQ(UninstallProduct(), 1);
+    EXPECT_TRUE(Remove());
+    EXPECT_TRUE(Remove());
     ASSERT_TRUE(m_log.WaitForRuns(4, 20000));
     EXPECT_EQ(SubFolders(m_temp.Path()).size(), 2u);
 }
 
 TEST_F(UninstallTest, TheRegisteredFolderIsTheTargetHoweverTargetDirSpellsIt) {
-    State().TargetDir = ToLower(m_target.Path()) + L"\\";
-    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 1);
+    m_request.TargetDir = ToLower(m_target.Path()) + L"\\";
+    EXPECT_TRUE(Remove(RemovalWait::WhenOutsideTarget));
     std::vector<std::wstring> runs = m_log.CommandLines();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NE(runs[1].find(L"/norestart TARGETDIR=\"" + m_target.Path() + L"\""), std::wstring::npos)
@@ -140,15 +147,15 @@ TEST_P(UninstallRefusalTest, ChangesNothing) {
         CopyFileW((m_target / name).c_str(), (other / name).c_str(), FALSE);
     if (!c.Registered) m_registered.reset();
     if (c.Missing) DeleteFileW((m_target / c.Missing).c_str());
-    State().TargetDir = c.TargetDir(m_target.Path(), other.Path());
+    m_request.TargetDir = c.TargetDir(m_target.Path(), other.Path());
 
-    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
+    EXPECT_FALSE(Remove(RemovalWait::WhenOutsideTarget));
 
     EXPECT_FALSE(m_log.WaitForRuns(1, 500)) << "a program was started";
     EXPECT_TRUE(SubFolders(m_temp.Path()).empty());
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, c.Box(m_target.Path(), TrimRight(State().TargetDir, L'\\')));
+    EXPECT_EQ(boxes[0].Text, c.Box(m_target.Path(), TrimRight(m_request.TargetDir, L'\\')));
 }
 
 const auto kTarget = [](const std::wstring& target, const std::wstring&) { return target; };
@@ -184,13 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(UninstallTest, WaitingFromOutsideTheFolderReturnsOnlyOnceTheUninstallerHasEndedWithItsOutcome) {
-    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 1);
+    EXPECT_TRUE(Remove(RemovalWait::WhenOutsideTarget));
     // No waiting here: the uninstaller's run is recorded before the call returned.
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NE(runs[1].CommandLine.find(L"PUninstall.exe\" /norestart TARGETDIR="), std::wstring::npos);
     EnvironmentScope failing(L"RECORDER_EXIT_CODE", L"1");
-    EXPECT_EQ(UninstallProduct(RemovalWait::WhenOutsideTarget), 0);
+    EXPECT_FALSE(Remove(RemovalWait::WhenOutsideTarget));
 }
 
 TEST(RemovalWaitRulesTest, OnlyTheCopyInsideTheTargetFolderCannotWait) {
@@ -207,25 +214,25 @@ TEST(RemovalWaitRulesTest, OnlyTheCopyInsideTheTargetFolderCannotWait) {
                           Case{L"C:\\P", L"C:\\P\\Pelmora2016", false}}) {
         EXPECT_EQ(RunsFromTarget(c.Setup, c.Target), c.Inside) << NarrowUtf8(c.Setup);
     }
-    EXPECT_EQ(UninstallerOutcome(0), 1);
-    for (DWORD code : {1u, 2u, 3u, 1603u, 3010u}) EXPECT_EQ(UninstallerOutcome(code), 0) << code;
+    EXPECT_TRUE(UninstallerSucceeded(0));
+    for (DWORD code : {1u, 2u, 3u, 1603u, 3010u}) EXPECT_FALSE(UninstallerSucceeded(code)) << code;
     EXPECT_EQ(UninstallerParameters(false, L"C:\\P Q\\Pelmora\\"), L"/norestart TARGETDIR=\"C:\\P Q\\Pelmora\"");
     EXPECT_EQ(UninstallerParameters(true, L"C:\\P"), L"/quiet /norestart TARGETDIR=\"C:\\P\"");
 }
 
 TEST_F(UninstallTest, AMissingProductProgramIsNoFailure) {
     DeleteFileW((m_target / L"pelm.exe").c_str());
-    EXPECT_EQ(UninstallProduct(), 1);
+    EXPECT_TRUE(Remove());
     ASSERT_TRUE(m_log.WaitForRuns(1, 20000));
     EXPECT_NE(m_log.CommandLines()[0].find(L"PUninstall.exe\" /norestart"), std::wstring::npos);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(UninstallTest, AProductProgramThatCannotStartShowsTheRegisterFailureAndRemovalGoesOn) {
-    State().ProductName = L"Pelmora 2016";
-    RegisteredScope registered(State(), m_target.Path());
+    m_request.Product.ProductName = L"Pelmora 2016";
+    RegisteredScope registered(m_request.Product, m_target.Path());
     WriteFileBytes(m_target / L"pelm.exe", "not a program");
-    EXPECT_EQ(UninstallProduct(), 1);
+    EXPECT_TRUE(Remove());
     ASSERT_TRUE(m_log.WaitForRuns(1, 20000));
     std::vector<SeenBox> boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -237,10 +244,14 @@ TEST_F(UninstallTest, AProductProgramThatCannotStartShowsTheRegisterFailureAndRe
 class RollBackTest : public UninstallTest {
 protected:
     ScratchFolder m_medium{L"rbmedium"};
+    InstallPlan m_plan;
     void SetUp() override {
         UninstallTest::SetUp();
         FixtureMedium::Place(L"recorder.exe", m_medium / L"PUninstall.exe");
         WriteFileBytes(m_medium / L"IntallerRes.dll", "the medium's library");
+        m_plan.Request.Product = m_request.Product;
+        m_plan.Request.SetupFolder = m_medium.Path();
+        m_plan.Request.TargetDir = m_target.Path();
     }
     // The one folder the rollback made in the temporary folder.
     std::wstring RollBackFolder() const {
@@ -252,7 +263,7 @@ protected:
 // The medium is never written to (it may be read-only): the uninstaller, the
 // library and the log go to a folder of their own in the temporary folder.
 TEST_F(RollBackTest, RunsTheMediumsUninstallerQuietlyFromAFolderOfItsOwnAndWaits) {
-    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 1);
+    EXPECT_TRUE(RollBack(m_plan));
     // Waited for: the run is recorded by the time the call returned.
     std::vector<RecordedRun> runs = m_log.Runs();
     ASSERT_EQ(runs.size(), 1u);
@@ -269,7 +280,7 @@ TEST_F(RollBackTest, RunsTheMediumsUninstallerQuietlyFromAFolderOfItsOwnAndWaits
 
 TEST_F(RollBackTest, GivesTheUninstallersOutcome) {
     EnvironmentScope failing(L"RECORDER_EXIT_CODE", L"3");
-    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
+    EXPECT_FALSE(RollBack(m_plan));
     EXPECT_EQ(m_log.Runs().size(), 1u);
 }
 
@@ -278,7 +289,7 @@ TEST_F(RollBackTest, GivesTheUninstallersOutcome) {
 // package registered are still to undo: the uninstaller gets an empty log.
 TEST_F(RollBackTest, ARunThatLeftNoLogIsRolledBackOnAnEmptyOne) {
     RemoveTree(m_target.Path());
-    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 1);
+    EXPECT_TRUE(RollBack(m_plan));
     ASSERT_EQ(m_log.Runs().size(), 1u);
     const std::wstring folder = RollBackFolder();
     ASSERT_TRUE(FileExists(folder + L"\\install.log"));
@@ -288,7 +299,7 @@ TEST_F(RollBackTest, ARunThatLeftNoLogIsRolledBackOnAnEmptyOne) {
 
 TEST_F(RollBackTest, AMediumWithoutItsUninstallerStartsNothingAndLeavesNoFolder) {
     DeleteFileW((m_medium / L"PUninstall.exe").c_str());
-    EXPECT_EQ(RollBackFailedInstallFrom(m_medium.Path()), 0);
+    EXPECT_FALSE(RollBack(m_plan));
     EXPECT_TRUE(SubFolders(m_temp.Path()).empty());
     EXPECT_TRUE(m_log.Runs().empty());
 }
@@ -297,31 +308,29 @@ TEST_F(RollBackTest, AMediumWithoutItsUninstallerStartsNothingAndLeavesNoFolder)
 TEST_F(RollBackTest, TheLogNamesWhatStayed) {
     ScratchFolder logFolder{L"rblog"};
     OpenDiagnosticLog(logFolder / L"setup.log");
-    WriteSetupRecordFrom(State());
-    RollBackFailedInstallFrom(m_medium.Path());
+    WriteSetupRecord(m_request.Product, m_target.Path(), 1);
+    RollBack(m_plan);
     CloseDiagnosticLog();
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
     const std::string log = ReadFileBytes(logFolder / L"setup.log");
     const std::string expected = NarrowUtf8(
         L"the rollback left: the setup record HKLM\\SOFTWARE\\Orvanti\\Pelmora\\Pelmora_Setup; the Uninstall entry "
-        L"HKLM\\" + UninstallKeyPath() + L"; the folder " + m_target.Path() + L"\r\n");
+        L"HKLM\\" + UninstallKeyPath(m_request.Product) + L"; the folder " + m_target.Path() + L"\r\n");
     EXPECT_NE(log.find(expected), std::string::npos) << log;
 }
 
 TEST(WhatStayedTest, NothingOfAnInstallationThatIsGoneOrEmpty) {
-    StateRestorer restore;
-    State().ProductName = L"WhatStayedTest";
-    State().LanguageLower = L"en_us";
+    const ProductInfo product{.ProductName = L"WhatStayedTest", .LanguageLower = L"en_us"};
     ScratchFolder folder{L"stayed"};
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSetupRecordKey, KEY_WOW64_32KEY, 0);
-    EXPECT_TRUE(WhatStayed(folder / L"gone").empty());
-    EXPECT_TRUE(WhatStayed(folder.Path()).empty()) << "an empty folder";
+    EXPECT_TRUE(WhatStayed(product, folder / L"gone").empty());
+    EXPECT_TRUE(WhatStayed(product, folder.Path()).empty()) << "an empty folder";
     // Only the administrator's log keeps the folder: nothing of the installation.
     OpenDiagnosticLog(folder / L"setup.log");
     LogEvent(L"a line");
-    EXPECT_TRUE(WhatStayed(folder.Path()).empty());
+    EXPECT_TRUE(WhatStayed(product, folder.Path()).empty());
     WriteFileBytes(folder / L"pelm.exe", "x");
-    EXPECT_EQ(WhatStayed(folder.Path()), std::vector<std::wstring>{L"the folder " + folder.Path()});
+    EXPECT_EQ(WhatStayed(product, folder.Path()), std::vector<std::wstring>{L"the folder " + folder.Path()});
     CloseDiagnosticLog();
 }
 
