@@ -49,8 +49,10 @@ check_dependent_load_flags() {
 # once the pages served the keyboard and screen readers (keyboard cues, the
 # focus ring, accessible objects over oleacc's proxies, high contrast: 31 KB);
 # 441 KB with the checks of the registered installation, the rollback from a
-# temporary folder and the restricted DLL search.
-budget=$((460 * 1024))
+# temporary folder and the restricted DLL search; 433 KB once unused control
+# features went; 473 KB with the engine's request, plan (each step with what
+# it needs and how it is undone, printed for PLAN=1), sinks and transaction.
+budget=$((480 * 1024))
 if [ -f "$bin/Setup.exe" ]; then
     size=$(stat -c %s "$bin/Setup.exe")
     say "Setup.exe: $size bytes ($((size / 1024)) KB), budget $budget bytes"
