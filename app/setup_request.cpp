@@ -35,7 +35,7 @@ SetupRequest ResolveSetupRequest(const CommandLine& commandLine, const std::wstr
     if (const std::wstring* log = commandLine.Find(kKeyLog)) request.Log = UnquotedValue(*log);
     request.Unattended = IsUnattendedRun(commandLine.Map);
     const std::wstring* plan = commandLine.Find(kKeyPlan);
-    request.PlanOnly = silent && plan && *plan == L"1";
+    request.PlanOnly = plan && *plan == L"1";
     request.Medium = std::move(medium);
     return request;
 }

@@ -32,7 +32,7 @@ struct SetupRequest {
     int Num = 1;                // the silent installation's NUM= when given, else Setup.ini's
     std::wstring Log;           // the last LOG= (without quotes), or empty
     bool Unattended = false;    // SUPPRESSMSGBOXES=1
-    bool PlanOnly = false;      // PLAN=1 on a silent road
+    bool PlanOnly = false;      // PLAN=1 (the wizard refuses it: only a silent run prints the plan)
 };
 
 SetupRequest ResolveSetupRequest(const CommandLine& commandLine, const std::wstring& setupFolder, SetupIni medium,

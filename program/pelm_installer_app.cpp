@@ -215,6 +215,11 @@ int CPelmInstallerApp::RunRoad(const SetupRequest& request) {
 }
 
 int CPelmInstallerApp::RunWizard(const SetupRequest& request) {
+    // A plan that only prints is a silent run's: the pages would install.
+    if (request.PlanOnly) {
+        Refuse(TextMessage(Text::PlanNeedsSilentRoad), kExitFailure);
+        return kExitFailure;
+    }
     // The wizard's pages are windows, and they come from the resource library.
     if (IsUnattended()) {
         Refuse(TextMessage(Text::UnattendedNeedsSilentRoad), kExitFailure);

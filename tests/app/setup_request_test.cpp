@@ -77,7 +77,7 @@ TEST(ResolveSetupRequest, SettlesFolderNumberAndSwitchesOnce) {
     const Case cases[] = {
         {L"", &none, Road::InstallFlow, L"C:\\From\\Ini", 5, false},
         {L"", &installed, Road::MaintenanceFlow, L"D:\\Installed\\", 5, false},
-        {L"quiet=0 TARGETDIR=E:\\Typed NUM=44 PLAN=1", &none, Road::InstallFlow, L"C:\\From\\Ini", 5, false},
+        {L"quiet=0 TARGETDIR=E:\\Typed NUM=44 PLAN=1", &none, Road::InstallFlow, L"C:\\From\\Ini", 5, true},
         {L"quiet=1", &installed, Road::SilentInstall, L"D:\\Installed\\", 5, false},
         {L"quiet=1 TARGETDIR=\"E:\\Pel Mora\\\\\" NUM=44", &installed, Road::SilentInstall, L"E:\\Pel Mora", 44, false},
         {L"NUM=x PLAN=1", &none, Road::SilentInstall, L"C:\\From\\Ini", 0, true},

@@ -10,6 +10,7 @@
 #include <msi.h>
 #include <shlobj.h>
 
+#include "app/local_text.h"
 #include "framework/handles.h"
 #include "framework/strings.h"
 #include "medium/common/standin.h"
@@ -327,6 +328,18 @@ TEST_F(SilentDeployment, PlanOnlyForARemovalLeavesTheInstallationAsItIs) {
     EXPECT_TRUE(ProductFilesThere());
     EXPECT_TRUE(standin::MachineKeyExists(kUninstallKey));
     EXPECT_TRUE(ProcessesNamed(L"PUninstall.exe").empty());
+}
+
+// The wizard would install: a plan asked of it is refused with its reason,
+// before any page.
+TEST_F(SilentDeployment, PlanOnlyWithTheWizardIsRefusedBeforeAnyPage) {
+    driver::RunResult run = Run(m_medium.SetupCommand() + L" quiet=0 PLAN=1", 60000);
+    ASSERT_TRUE(run.Exited);
+    EXPECT_EQ(run.ExitCode, 1603u);
+    ASSERT_EQ(run.Boxes.size(), 1u);
+    EXPECT_EQ(run.Boxes[0].Text, Text::PlanNeedsSilentRoad.DefaultText);
+    for (const std::wstring& window : run.OtherWindows) ADD_FAILURE() << "window: " << NarrowUtf8(window);
+    EXPECT_FALSE(standin::FolderExists(m_medium.Target()));
 }
 
 // --- Refused before anything changes ----------------------------------------------------
