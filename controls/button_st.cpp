@@ -38,34 +38,19 @@ LRESULT CButtonST::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_KILLFOCUS: {
-        const LRESULT result = Default();
-        CancelHover();
-        return result;
-    }
+    case WM_KILLFOCUS:
+    case WM_CANCELMODE:
+    case WM_ACTIVATE:
+    case WM_ENABLE:
+    case WM_SYSCOLORCHANGE:
+    case WM_UPDATEUISTATE:
+        return FollowDefault(message, wParam);
     case WM_MOUSEMOVE:
         OnMouseMove(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
-    case WM_SYSCOLORCHANGE: {
-        const LRESULT result = Default();
-        DiscardBackgroundSnapshot();
-        return result;
-    }
-    case WM_ACTIVATE: {
-        const LRESULT result = Default();
-        if (LOWORD(wParam) == WA_INACTIVE) CancelHover();
-        return result;
-    }
-    case WM_ENABLE: {
-        const LRESULT result = Default();
-        if (!wParam) OnDisabled();
-        return result;
-    }
-    case WM_CANCELMODE: {
-        const LRESULT result = Default();
+    case WM_MOUSELEAVE:
         CancelHover();
-        return result;
-    }
+        return 0;
     case WM_GETDLGCODE:
         switch (m_choiceKind) {
         // The arrows are the radio's own: the dialog manager would also stop
@@ -76,22 +61,15 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: return Default() | (m_isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
         }
     case WM_KEYDOWN:
-        if (m_choiceKind == ChoiceKind::Radio) {
-            if (wParam == VK_LEFT || wParam == VK_UP) {
-                MoveInGroup(false);
-                return 0;
-            }
-            if (wParam == VK_RIGHT || wParam == VK_DOWN) {
-                MoveInGroup(true);
-                return 0;
-            }
+        if (m_choiceKind == ChoiceKind::Radio && (wParam == VK_LEFT || wParam == VK_UP)) {
+            MoveInGroup(false);
+            return 0;
+        }
+        if (m_choiceKind == ChoiceKind::Radio && (wParam == VK_RIGHT || wParam == VK_DOWN)) {
+            MoveInGroup(true);
+            return 0;
         }
         return CButton::WindowProc(message, wParam, lParam);
-    case WM_UPDATEUISTATE: {
-        const LRESULT result = Default();
-        Invalidate(FALSE);
-        return result;
-    }
     case BM_SETSTYLE: {
         const UINT type = static_cast<UINT>(wParam & BS_TYPEMASK);
         if (type == BS_DEFPUSHBUTTON) m_isDefault = TRUE;
@@ -100,9 +78,6 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // the window must stay owner-drawn whatever it asks for.
         return DefWindowProc(BM_SETSTYLE, (wParam & ~static_cast<WPARAM>(4)) | BS_OWNERDRAW, lParam);
     }
-    case WM_MOUSELEAVE:
-        CancelHover();
-        return 0;
     case BM_SETCHECK:
         // A choice's state is the page's (SetChosen), not the dialog manager's.
         return 0;
@@ -111,6 +86,24 @@ LRESULT CButtonST::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return CButton::WindowProc(message, wParam, lParam);
     }
+}
+
+LRESULT CButtonST::FollowDefault(UINT message, WPARAM wParam) {
+    const LRESULT result = Default();
+    switch (message) {
+    case WM_KILLFOCUS:
+    case WM_CANCELMODE: CancelHover(); break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) CancelHover();
+        break;
+    case WM_ENABLE:
+        if (!wParam) OnDisabled();
+        break;
+    case WM_SYSCOLORCHANGE: DiscardBackgroundSnapshot(); break;
+    case WM_UPDATEUISTATE: Invalidate(FALSE); break;
+    default: break;
+    }
+    return result;
 }
 
 void CButtonST::OnMouseMove(UINT flags, POINT point) {

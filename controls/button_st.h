@@ -79,6 +79,9 @@ protected:
     // Asks for WM_MOUSELEAVE once the pointer leaves the button.
     virtual void RequestLeaveNotification();
 
+    // Messages the system handles first, followed by what the button keeps
+    // (hover, background snapshot, the cues' repaint).
+    LRESULT FollowDefault(UINT message, WPARAM wParam);
     void CancelHover();
     void PaintParentBackground(CDC* dc);
     void DiscardBackgroundSnapshot();
