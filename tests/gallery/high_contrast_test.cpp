@@ -24,6 +24,7 @@
 #include "tests/common/test_paths.h"
 #include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
+#include "tests/gallery/page_languages.h"
 #include "tests/gallery/page_pixels.h"
 #include "wizard/page_ids.h"
 
@@ -84,23 +85,12 @@ int CountColour(const Pixels& shown, const RECT& rect, COLORREF colour, int tole
     return count;
 }
 
-struct Language {
-    const char* Name;
-    const wchar_t* SubDir;
-    bool Chinese;
-};
-
 class HighContrast : public testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
-        std::wstring path = BinDir();
-        if (*GetParam().SubDir) path += std::wstring(L"\\") + GetParam().SubDir;
-        m_library = LoadLibraryExW((path + L"\\IntallerRes.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        m_library = LoadPageLibrary(GetParam());
         ASSERT_NE(m_library, nullptr);
-        SetResourceModule(m_library);
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-        InitCommonControlsEx(&controls);
-        LoadLibraryW(L"riched20.dll");
+        LoadPageControlClasses();
         SetCursorPos(0, 0);
         m_folder = BuildDir() + L"\\..\\screenshots";
         CreateDirectoryW(m_folder.c_str(), nullptr);
@@ -224,7 +214,6 @@ TEST_P(HighContrast, EveryPageDrawsInTheSystemColoursWithEveryCaptionTheChoiceAn
     }
 }
 
-const Language kLanguages[] = {{"en", L"", false}, {"zh_cn", L"zh_cn", true}};
 INSTANTIATE_TEST_SUITE_P(Languages, HighContrast, testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.Name); });
 

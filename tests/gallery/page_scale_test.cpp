@@ -44,6 +44,7 @@
 #include "tests/common/test_paths.h"
 #include "tests/controls/keyboard_cues_setting.h"
 #include "tests/gallery/gallery_page.h"
+#include "tests/gallery/page_languages.h"
 #include "tests/gallery/page_pixels.h"
 #include "tests/resources/dialog_template_reader.h"
 #include "wizard/page_ids.h"
@@ -136,25 +137,13 @@ int FirstTextColumn(const Pixels& page, const Pixels& background, const RECT& re
     return -1;
 }
 
-struct Language {
-    const char* Name;
-    const wchar_t* SubDir;
-    bool Chinese;
-};
-
-const Language kLanguages[] = {{"en", L"", false}, {"zh_cn", L"zh_cn", true}};
 
 class PageScaleTest : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
-        std::wstring path = BinDir();
-        if (*GetParam().SubDir) path += std::wstring(L"\\") + GetParam().SubDir;
-        m_library = LoadLibraryExW((path + L"\\IntallerRes.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        m_library = LoadPageLibrary(GetParam());
         ASSERT_NE(m_library, nullptr);
-        SetResourceModule(m_library);
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-        InitCommonControlsEx(&controls);
-        LoadLibraryW(L"riched20.dll");
+        LoadPageControlClasses();
         SetCursorPos(0, 0);
         m_dpi = DisplayDpi(nullptr);
         const std::string expected = Env("SETUP_EXPECT_DPI");

@@ -11,9 +11,9 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("make_local_texts", sys.argv.pop(1))
-texts = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(texts)
+found = importlib.util.spec_from_file_location("make_local_texts", sys.argv.pop(1))
+texts = importlib.util.module_from_spec(found)
+found.loader.exec_module(texts)
 
 
 def generate(listing):
