@@ -49,7 +49,7 @@ def ratio(a, b):
 PHASES = [
     ("process start to wWinMain (loader, imports, static data)", "program entered"),
     ("OLE, then the resource library loaded", "resource module set"),
-    ("start-up checks, Setup.ini, registry, road; rich edit and common controls loaded", "common controls registered"),
+    ("start-up checks, Setup.ini, registry, road; common controls loaded", "common controls registered"),
     ("page object made, template found", "page: creating"),
     ("first page created (template, fonts, pictures, controls)", "page: created"),
     ("page shown", "page: shown"),
@@ -58,7 +58,7 @@ PHASES = [
 # Work inside the phases, summed over the start-up.
 SPANS = [
     ("  of which: resource library LoadLibraryEx", "resource library: load"),
-    ("  of which: system DLLs loaded at run time (msimg32, rich edit, common controls)",
+    ("  of which: system DLLs loaded at run time (uxtheme, msimg32, common controls)",
      "system DLL loaded at run time"),
     ("  of which: WM_INITDIALOG (layout, page font, pictures, icons, controls)", "page: WM_INITDIALOG"),
     ("  of which: pictures decoded", "picture: decode"),

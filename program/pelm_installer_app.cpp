@@ -9,7 +9,6 @@
 #include "app/startup_checks.h"
 #include "engine/silent_roads.h"
 #include "framework/common_controls.h"
-#include "framework/module.h"
 #include "framework/strings.h"
 #include "program/exit_codes.h"
 #include "wizard/flows.h"
@@ -33,13 +32,6 @@ public:
 private:
     bool m_ok;
 };
-
-// Rich edit 2.0 stays loaded for the whole process (the licence page's
-// control class lives in it).
-void InitRichEdit2() {
-    static HMODULE richEdit = LoadSystemLibrary(L"riched20.dll");
-    (void)richEdit;
-}
 
 void InitCommonControlClasses() {
     LoadCommonControls(ICC_WIN95_CLASSES);
@@ -227,7 +219,7 @@ int CPelmInstallerApp::RunWizard(const SetupRequest& request) {
     }
     if (!CanShowPages()) return kExitFailure;
     // Only the pages need the control classes; the silent roads stay lighter.
-    InitRichEdit2();
+    // Rich edit is the licence page's own (it loads it when it is made).
     InitCommonControlClasses();
     if (request.RoadTaken == Road::MaintenanceFlow) {
         RunMaintenanceFlow(request);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/file.h"
+#include "framework/module.h"
 #include "wizard/page_ids.h"
 
 namespace {
@@ -34,7 +35,13 @@ bool LoadAgreementText(HWND richEdit, const std::wstring& path) {
     return stream.dwError == 0;
 }
 
-CPelmLicenseDlg::CPelmLicenseDlg(WizardSession& session) : CPelmPage(IDD_LICENSE), m_session(session) {}
+// The agreement's control class lives in rich edit 2.0: loaded from the
+// system folder when the page is first made (not on the way to the first
+// page), and kept for the process.
+CPelmLicenseDlg::CPelmLicenseDlg(WizardSession& session) : CPelmPage(IDD_LICENSE), m_session(session) {
+    static const HMODULE richEdit = LoadSystemLibrary(L"riched20.dll");
+    (void)richEdit;
+}
 
 CPelmLicenseDlg::~CPelmLicenseDlg() = default;
 
