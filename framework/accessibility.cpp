@@ -91,26 +91,26 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
+    // A text the control knows about itself, else the proxy's answer.
+    HRESULT TextFact(VARIANT child, BSTR* out, std::optional<std::wstring> AccessibleFacts::*fact,
+                     HRESULT (STDMETHODCALLTYPE IAccessible::*proxy)(VARIANT, BSTR*)) {
+        AccessibleFacts facts;
+        if (IsSelf(child) && Describe(facts) && facts.*fact) return GiveText(*(facts.*fact), out);
+        return (m_inner->*proxy)(child, out);
+    }
+
     // IAccessible: the facts first.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        AccessibleFacts facts;
-        if (IsSelf(child) && Describe(facts) && facts.Name) return GiveText(*facts.Name, name);
-        return m_inner->get_accName(child, name);
+        return TextFact(child, name, &AccessibleFacts::Name, &IAccessible::get_accName);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        AccessibleFacts facts;
-        if (IsSelf(child) && Describe(facts) && facts.Value) return GiveText(*facts.Value, value);
-        return m_inner->get_accValue(child, value);
+        return TextFact(child, value, &AccessibleFacts::Value, &IAccessible::get_accValue);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        AccessibleFacts facts;
-        if (IsSelf(child) && Describe(facts) && facts.Description) return GiveText(*facts.Description, description);
-        return m_inner->get_accDescription(child, description);
+        return TextFact(child, description, &AccessibleFacts::Description, &IAccessible::get_accDescription);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        AccessibleFacts facts;
-        if (IsSelf(child) && Describe(facts) && facts.DefaultAction) return GiveText(*facts.DefaultAction, action);
-        return m_inner->get_accDefaultAction(child, action);
+        return TextFact(child, action, &AccessibleFacts::DefaultAction, &IAccessible::get_accDefaultAction);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         AccessibleFacts facts;
