@@ -49,7 +49,7 @@ def ratio(a, b):
 PHASES = [
     ("process start to wWinMain (loader, imports, static data)", "program entered"),
     ("OLE, then the resource library loaded", "resource module set"),
-    ("start-up checks, Setup.ini, registry, road; common controls loaded", "common controls registered"),
+    ("start-up checks (Setup.ini, registry, road), common controls registered", "common controls registered"),
     ("page object made, template found", "page: creating"),
     ("first page created (template, fonts, pictures, controls)", "page: created"),
     ("page shown", "page: shown"),
@@ -58,14 +58,25 @@ PHASES = [
 # Work inside the phases, summed over the start-up.
 SPANS = [
     ("  of which: resource library LoadLibraryEx", "resource library: load"),
-    ("  of which: system DLLs loaded at run time (uxtheme, msimg32, common controls)",
-     "system DLL loaded at run time"),
+    ("  of which: start-up checks", "start-up checks"),
+    ("  of which: system DLLs loaded at run time (uxtheme, msimg32, common controls)", "system DLL loaded at run time"),
     ("  of which: WM_INITDIALOG (layout, page font, pictures, icons, controls)", "page: WM_INITDIALOG"),
     ("  of which: pictures decoded", "picture: decode"),
     ("  of which: pictures copied into the page's DIB", "picture: copy into the page's DIB"),
     ("  of which: erase (background)", "paint: WM_ERASEBKGND"),
     ("  of which: WM_PAINT", "paint: WM_PAINT"),
     ("  of which: owner-drawn controls", "paint: WM_DRAWITEM"),
+]
+# Setup.exe beside bench_dialog.exe, phase by phase: (label, from mark, to mark).
+# bench_dialog.exe marks its entry, the call that creates its dialog and its
+# WM_INITDIALOG; both are seen painted from outside.
+BEGINS = "WM_INITDIALOG begins"
+COMPARED = [
+    ("process start to wWinMain", "start", "program entered"),
+    ("wWinMain to the creation of the first window", "program entered", "page: creating"),
+    ("window and controls created (the plain dialog loads uxtheme and comctl32 here)", "page: creating", BEGINS),
+    ("WM_INITDIALOG to the first paint seen from outside", BEGINS, "first page painted"),
+    ("in all", "start", "first page painted"),
 ]
 
 
@@ -85,12 +96,28 @@ def read_trace(path):
     for end, length, name in ends:
         if end <= painted:
             spans[name] = spans.get(name, 0.0) + length
+        if name == "page: WM_INITDIALOG":
+            marks.setdefault(BEGINS, end - length)
+    if "page: WM_INITDIALOG" in marks:
+        marks.setdefault(BEGINS, marks["page: WM_INITDIALOG"])
+    marks["start"] = 0.0
     return marks, spans
 
 
-def trace_table(folder):
-    files = sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
-    runs = [read_trace(f) for f in files]
+def read_traces(folder):
+    files = sorted(os.path.join(folder, f) for f in os.listdir(folder)) if folder and os.path.isdir(folder) else []
+    return [read_trace(f) for f in files]
+
+
+def compared_table(setup_runs, dialog_runs):
+    """(label, Setup.exe lengths, bench_dialog.exe lengths) per compared phase."""
+    def lengths(runs, begin, end):
+        return [marks[end] - marks[begin] for marks, _ in runs if begin in marks and end in marks]
+    return [(label, lengths(setup_runs, begin, end), lengths(dialog_runs, begin, end))
+            for label, begin, end in COMPARED]
+
+
+def trace_table(runs):
     if not runs:
         return [], 0
     rows = []
@@ -113,7 +140,8 @@ def trace_table(folder):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("root", "commit", "runs", "load-before", "load-after", "traces", "setup-paint", "dialog-paint",
+    for name in ("root", "commit", "runs", "load-before", "load-after", "traces", "dialog-traces", "setup-paint",
+                 "dialog-paint",
                  "dialog-peak", "setup-silent", "sequence-silent", "wizard-delay", "wizard-peak", "silent-peak",
                  "welcome-peak", "ready-peak"):
         p.add_argument("--" + name, default="")
@@ -176,7 +204,8 @@ def main():
             print(f"| {label} | {value if value else 'missing'} | | | |")
         csv_row[key] = value if value else ""
 
-    rows, traced = trace_table(a.traces)
+    setup_runs = read_traces(a.traces)
+    rows, traced = trace_table(setup_runs)
     if rows:
         print()
         print(f"Start-up of Setup.exe to its first painted page, traced ({traced} runs; median ms):")
@@ -188,6 +217,20 @@ def main():
     lengths = [length for _, length, _, _ in rows] or [None] * len(PHASES + SPANS)
     for (_, mark), length in zip(PHASES + SPANS, lengths):
         csv_row["trace_ms " + mark] = "" if length is None else show(length)
+
+    dialog_runs = read_traces(a.dialog_traces)
+    if setup_runs and dialog_runs:
+        print()
+        print(f"Setup.exe beside bench_dialog.exe, traced ({len(setup_runs)} and {len(dialog_runs)} runs; "
+              "median ms, spread):")
+        print()
+        print("| phase | Setup.exe | bench_dialog.exe | difference |")
+        print("|---|---|---|---|")
+        for label, mine, theirs in compared_table(setup_runs, dialog_runs):
+            difference = median(mine) - median(theirs) if mine and theirs else None
+            print(f"| {label} | {show(median(mine))} ({spread(mine)}) | {show(median(theirs))} ({spread(theirs)}) | "
+                  f"{'-' if difference is None else f'{difference:+.0f}'} |")
+            csv_row["trace_dialog_ms " + label] = show(median(theirs))
 
     history = os.path.join(a.root, "build", "bench", "history.csv")
     os.makedirs(os.path.dirname(history), exist_ok=True)

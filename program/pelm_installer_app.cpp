@@ -9,6 +9,7 @@
 #include "app/startup_checks.h"
 #include "engine/silent_roads.h"
 #include "framework/common_controls.h"
+#include "framework/startup_trace.h"
 #include "framework/strings.h"
 #include "program/exit_codes.h"
 #include "wizard/flows.h"
@@ -144,6 +145,7 @@ BOOL CPelmInstallerApp::InitInstance() {
 }
 
 std::optional<SetupRequest> CPelmInstallerApp::CheckStartUp(unique_handle& mutex) {
+    TraceSpan span("start-up checks");
     SYSTEM_INFO system{};
     GetNativeSystemInfo(&system);
     const bool is64BitSystem = Is64BitArchitecture(system.wProcessorArchitecture);

@@ -20,7 +20,8 @@ check_pe32() {
         grep -Eq "^Subsystem[[:space:]]+0*$subsystem[[:space:]]" <<<"$dump" \
             || { say "FAIL: $file subsystem is not $subsystem"; fail=1; }
     fi
-    # KnownDLLs of every Windows from 7 on.
+    # KnownDLLs of every Windows from 7 on. (shell32, shlwapi and oleaut32 are
+    # delay-loaded: at their first call, after the search is restricted.)
     local allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|shlwapi|msvcrt|rpcrt4|ws2_32|imm32|psapi|setupapi|imagehlp|normaliz|nsi|sechost|wldap32|clbcatq|msctf|difxapi)\.dll$'
     while read -r dll; do
         [ -z "$dll" ] && continue
@@ -51,7 +52,8 @@ check_dependent_load_flags() {
 # 441 KB with the checks of the registered installation, the rollback from a
 # temporary folder and the restricted DLL search; 433 KB once unused control
 # features went; 473 KB with the engine's request, plan (each step with what
-# it needs and how it is undone, printed for PLAN=1), sinks and transaction.
+# it needs and how it is undone, printed for PLAN=1), sinks and transaction;
+# then 475 KB with the delay-load thunks of the shell's DLLs.
 budget=$((480 * 1024))
 if [ -f "$bin/Setup.exe" ]; then
     size=$(stat -c %s "$bin/Setup.exe")

@@ -249,7 +249,8 @@ LRESULT CPelmPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CPelmPage::MakeTopmost() {
-    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Activation comes with showing; activating the hidden window first costs a round of focus changes.
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 int CPelmPage::AskQuestion(const std::wstring& text, const std::wstring& caption) {

@@ -4,18 +4,11 @@
 // program's first instruction. The functions are only referenced, never called.
 #include <windows.h>
 
-#include <oleauto.h>
-#include <shlobj.h>
-#include <shlwapi.h>
-
 int main(int argc, char**) {
     if (argc < 1000) return 0;
     RegCloseKey(nullptr);                                   // advapi32
     GetStockObject(WHITE_BRUSH);                            // gdi32
     CoUninitialize();                                       // ole32
-    SysFreeString(nullptr);                                 // oleaut32
-    SHGetFolderPathW(nullptr, 0, nullptr, 0, nullptr);      // shell32
-    PathFileExistsW(L"");                                   // shlwapi
     MessageBeep(0);                                         // user32
     return 1;
 }
