@@ -48,7 +48,7 @@ def ratio(a, b):
 # the row before it ended (CreateProcess for the first).
 PHASES = [
     ("process start to wWinMain (loader, imports, static data)", "program entered"),
-    ("OLE, then the resource library loaded", "resource module set"),
+    ("uxtheme and msimg32 preloaded, OLE, the resource library loaded", "resource module set"),
     ("start-up checks (Setup.ini, registry, road), common controls registered", "common controls registered"),
     ("page object made, template found", "page: creating"),
     ("first page created (template, fonts, pictures, controls)", "page: created"),

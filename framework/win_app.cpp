@@ -92,7 +92,6 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 }
 
 int RunApplication(HINSTANCE instance) {
-    TraceMark("program entered");
     CWinApp* app = TheApp();
     if (!app) return 1;
     app->m_hInstance = instance;
